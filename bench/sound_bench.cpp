@@ -25,7 +25,7 @@
 
 #include "platform/real_desktop.h"
 #include "platform/runtime.h"
-#include "platform/sound_file.h"
+#include "platform/audio/decoder.h"
 
 #ifndef _WIN32
 #include <signal.h>
@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
   platform::Runtime runtime(argc, argv);
   platform::RealDesktop desktop("sound_bench");
   if (file.empty()) file = desktop.programPath("\\sound\\Warn\\Default.wav");
-  const auto samples = platform::decodeSoundFile(file, kRate, 1);
+  const auto samples = platform::audio::decodeSoundFile(file, kRate, 1);
   if (!samples) {
     std::fprintf(stderr, "cannot decode %s\n", file.c_str());
     return 2;

@@ -13,10 +13,10 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "platform/audio/engine.h"
 #include "platform/files.h"
 #include "platform/lock_file.h"
 #include "platform/qt_support.h"
-#include "platform/real_sound.h"
 
 namespace platform {
 
@@ -59,7 +59,7 @@ QStringList nameFilters(const std::string& filter) {
 
 struct RealDesktop::Impl {
   std::string programFolder;
-  SystemSound sound;
+  audio::Engine audio;
   std::unique_ptr<QLockFile> lock;
 };
 
@@ -121,7 +121,11 @@ std::optional<FileDialogAnswer> RealDesktop::fileDialog(const FileDialogRequest&
 }
 
 void RealDesktop::playSound(const std::string& path) {
-  d->sound.play(path);
+  d->audio.playSound(path);
+}
+
+std::unique_ptr<MediaBackend> RealDesktop::createMediaBackend() {
+  return d->audio.createMediaBackend();
 }
 
 std::unique_ptr<TimerBackend> RealDesktop::createTimer(std::function<void()> fire) {

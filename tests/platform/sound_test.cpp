@@ -15,7 +15,7 @@
 
 #include "platform/controls.h"
 #include "platform/real_desktop.h"
-#include "platform/sound_file.h"
+#include "platform/audio/decoder.h"
 #include "support/build_speed.h"
 #include "support/sound_server.h"
 #include "support/test_program.h"
@@ -99,13 +99,13 @@ TEST(SoundFile, EveryCommonWaveFormatIsDecodedIntoTheOutputFormat) {
                                  std::to_string(rate) + " Hz";
         const double right = channels == 2 ? spec.right : spec.left;
 
-        const auto stereo = platform::decodeSoundFile(file.string(), 48000, 2);
+        const auto stereo = platform::audio::decodeSoundFile(file.string(), 48000, 2);
         ASSERT_TRUE(stereo) << what;
         EXPECT_NEAR(double(stereo->size()), 0.25 * 48000 * 2, 8) << what;
         EXPECT_NEAR(channelRms(*stereo, 2, 0), spec.left / std::sqrt(2.0), 0.01) << what;
         EXPECT_NEAR(channelRms(*stereo, 2, 1), right / std::sqrt(2.0), 0.01) << what;
 
-        const auto mono = platform::decodeSoundFile(file.string(), 44100, 1);
+        const auto mono = platform::audio::decodeSoundFile(file.string(), 44100, 1);
         ASSERT_TRUE(mono) << what;
         EXPECT_NEAR(double(mono->size()), 0.25 * 44100, 4) << what;
         EXPECT_NEAR(channelRms(*mono, 1, 0), (spec.left + right) / 2 / std::sqrt(2.0), 0.01) << what;
@@ -125,35 +125,35 @@ TEST(SoundFile, HostileFilesGiveNothingAtOnceAndLongSoundsAreCut) {
                                                        {"nochannels.wav", noChannels}};
   for (const auto& [name, bytes] : files) {
     writeFile(folder.path() / name, bytes);
-    EXPECT_FALSE(platform::decodeSoundFile((folder.path() / name).string(), 48000, 2)) << name;
+    EXPECT_FALSE(platform::audio::decodeSoundFile((folder.path() / name).string(), 48000, 2)) << name;
   }
   // A lying size gives what is there.
   writeFile(folder.path() / "huge.wav", hugeData);
-  const auto lying = platform::decodeSoundFile((folder.path() / "huge.wav").string(), 48000, 2);
+  const auto lying = platform::audio::decodeSoundFile((folder.path() / "huge.wav").string(), 48000, 2);
   EXPECT_TRUE(!lying || lying->size() <= std::size_t(0.5 * 48000 * 2 + 8));
 
   QElapsedTimer clock;
   clock.start();
-  EXPECT_FALSE(platform::decodeSoundFile(folder.str(), 48000, 2)) << "a folder";
-  EXPECT_FALSE(platform::decodeSoundFile("", 48000, 2));
-  EXPECT_FALSE(platform::decodeSoundFile((folder.path() / "missing.wav").string(), 48000, 2));
+  EXPECT_FALSE(platform::audio::decodeSoundFile(folder.str(), 48000, 2)) << "a folder";
+  EXPECT_FALSE(platform::audio::decodeSoundFile("", 48000, 2));
+  EXPECT_FALSE(platform::audio::decodeSoundFile((folder.path() / "missing.wav").string(), 48000, 2));
   const fs::path big = folder.path() / "big.wav";
   writeFile(big, wave);
-  fs::resize_file(big, platform::kLargestSoundFile + 1);
-  EXPECT_FALSE(platform::decodeSoundFile(big.string(), 48000, 2)) << "larger than the limit";
+  fs::resize_file(big, platform::audio::kLargestSoundFile + 1);
+  EXPECT_FALSE(platform::audio::decodeSoundFile(big.string(), 48000, 2)) << "larger than the limit";
 #ifndef _WIN32
   const fs::path pipe = folder.path() / "pipe.wav";
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-  EXPECT_FALSE(platform::decodeSoundFile(pipe.string(), 48000, 2)) << "a pipe that nobody writes";
+  EXPECT_FALSE(platform::audio::decodeSoundFile(pipe.string(), 48000, 2)) << "a pipe that nobody writes";
 #endif
   EXPECT_LT(clock.elapsed(), 2000);
 
   const WaveSpec longest{
-      .rate = 8000, .channels = 1, .bits = 8, .seconds = platform::kLongestSoundSeconds + 5.0};
+      .rate = 8000, .channels = 1, .bits = 8, .seconds = platform::audio::kLongestSoundSeconds + 5.0};
   writeFile(folder.path() / "long.wav", testing_support::WaveBytes(longest));
-  const auto cut = platform::decodeSoundFile((folder.path() / "long.wav").string(), 8000, 1);
+  const auto cut = platform::audio::decodeSoundFile((folder.path() / "long.wav").string(), 8000, 1);
   ASSERT_TRUE(cut);
-  EXPECT_EQ(cut->size(), std::size_t(platform::kLongestSoundSeconds * 8000));
+  EXPECT_EQ(cut->size(), std::size_t(platform::audio::kLongestSoundSeconds * 8000));
 }
 
 namespace {

@@ -1,15 +1,16 @@
-// The real desktop's media player: one track at a time through Qt's media player and audio output.
+// Qt's media player, for the music that the engine does not decode (music.h): one track at a time
+// through Qt's media player and audio output.
 #include <QAudioOutput>
 #include <QMediaPlayer>
 #include <QTimer>
 #include <QUrl>
 #include <cstdio>
 
+#include "platform/audio/music.h"
 #include "platform/files.h"
 #include "platform/qt_support.h"
-#include "platform/real_desktop.h"
 
-namespace platform {
+namespace platform::audio {
 
 namespace {
 
@@ -20,9 +21,9 @@ QUrl mediaUrl(const std::string& address) {
   return QUrl::fromLocalFile(qs(resolvePath(address)));
 }
 
-class QtMediaBackend : public MediaBackend {
+class QtMediaPlayer : public MediaBackend {
  public:
-  QtMediaBackend() {
+  QtMediaPlayer() {
     player_.setAudioOutput(&output_);
     QObject::connect(&player_, &QMediaPlayer::mediaStatusChanged, &player_,
                      [this](QMediaPlayer::MediaStatus s) {
@@ -38,7 +39,7 @@ class QtMediaBackend : public MediaBackend {
                        failed_ = true;
                      });
   }
-  ~QtMediaBackend() override { close(); }
+  ~QtMediaPlayer() override { close(); }
 
   void open(const std::string& url) override {
     if (url.empty()) {
@@ -88,8 +89,8 @@ class QtMediaBackend : public MediaBackend {
 
 }  // namespace
 
-std::unique_ptr<MediaBackend> RealDesktop::createMediaBackend() {
-  return std::make_unique<QtMediaBackend>();
+std::unique_ptr<MediaBackend> createQtMediaPlayer() {
+  return std::make_unique<QtMediaPlayer>();
 }
 
-}  // namespace platform
+}  // namespace platform::audio

@@ -1,0 +1,33 @@
+// The real desktop's audio: the system sound (system_sound.h) and the music of every window's media
+// player (music.h), decoded by one decoder (decoder.h) into output streams of the program's own
+// (output_stream.h), each in a thread of the engine (audio_thread.h).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/audio/system_sound.h"
+#include "platform/desktop.h"
+
+namespace platform::audio {
+
+class MusicThread;
+
+class Engine {
+ public:
+  Engine();
+  // The sound's and the music's threads close their streams and end.
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  void playSound(const std::string& path) { sound_.play(path); }
+  // A window's media player. It makes no thread, stream or player until it is given a track.
+  std::unique_ptr<MediaBackend> createMediaBackend();
+
+ private:
+  SystemSound sound_;
+  std::shared_ptr<MusicThread> music_;
+};
+
+}  // namespace platform::audio
