@@ -17,20 +17,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/audio/decoder.h"
 #include "platform/real_desktop.h"
 #include "platform/runtime.h"
-#include "platform/audio/decoder.h"
-
-#ifndef _WIN32
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "support/sink_recorder.h"
 
 using Clock = std::chrono::steady_clock;
 
@@ -43,65 +37,7 @@ double msBetween(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
-// The sink's monitor as it comes: each sample above kLoud with the time it reached the sink.
-class Recorder {
- public:
-  Recorder() {
-    int ends[2];
-    if (pipe(ends) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(ends[1], STDOUT_FILENO);
-      close(ends[0]);
-      close(ends[1]);
-      execlp("parec", "parec", "--device=@DEFAULT_MONITOR@", "--format=s16le", "--rate=48000", "--channels=1",
-             "--latency-msec=1", "--raw", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(ends[1]);
-    fd_ = ends[0];
-    if (pid_ > 0) reader_ = std::thread([this] { read(); });
-  }
-  ~Recorder() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-      reader_.join();
-    }
-    if (fd_ >= 0) close(fd_);
-  }
-  bool running() const { return pid_ > 0; }
-  // The time of the first loud sample at or after `from`, if one came.
-  std::optional<Clock::time_point> firstLoud(Clock::time_point from) {
-    std::lock_guard lock(mutex_);
-    for (const Clock::time_point t : loud_)
-      if (t >= from) return t;
-    return std::nullopt;
-  }
-
- private:
-  void read() {
-    std::int16_t block[96];  // 2 ms
-    for (;;) {
-      const ssize_t got = ::read(fd_, block, sizeof block);
-      const Clock::time_point arrived = Clock::now();
-      if (got <= 0) break;
-      const std::size_t n = std::size_t(got) / 2;
-      std::lock_guard lock(mutex_);
-      for (std::size_t i = 0; i < n; ++i)
-        if (std::abs(block[i]) > kLoud * 32768)
-          loud_.push_back(arrived - std::chrono::microseconds((n - i) * 1000000 / kRate));
-    }
-  }
-  pid_t pid_ = -1;
-  int fd_ = -1;
-  std::thread reader_;
-  std::mutex mutex_;
-  std::vector<Clock::time_point> loud_;
-};
-
 }  // namespace
-#endif
 
 int main(int argc, char** argv) {
 #ifdef _WIN32
@@ -130,7 +66,7 @@ int main(int argc, char** argv) {
       std::find_if(samples->begin(), samples->end(), [](float s) { return std::abs(s) > kLoud; });
   const double leadMs = double(lead - samples->begin()) * 1000.0 / kRate;
 
-  Recorder recorder;
+  testing_support::SinkRecorder recorder(kLoud);
   if (!recorder.running()) {
     std::fprintf(stderr, "parec did not start\n");
     return 2;
@@ -144,7 +80,7 @@ int main(int argc, char** argv) {
   }
   std::vector<double> onsets;
   for (const Clock::time_point call : calls) {
-    const auto heard = recorder.firstLoud(call);
+    const auto heard = recorder.firstHeard(call);
     onsets.push_back(heard ? msBetween(call, *heard) - leadMs : -1);
     std::fprintf(stderr, "onset %.1f ms\n", onsets.back());
   }

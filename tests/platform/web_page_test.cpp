@@ -94,7 +94,13 @@ std::vector<Load> FetchAll(platform::Desktop& desktop, const std::vector<std::st
   const auto allEnded = [&] {
     return std::all_of(loads.begin(), loads.end(), [](const Load& l) { return l.text.has_value(); });
   };
-  while (!allEnded() && clock.elapsed() < 15000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  QEventLoop loop;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+    if (allEnded() || clock.elapsed() >= 15000) loop.quit();
+  });
+  poll.start(5);
+  loop.exec();
   longestStallMs = beat.longestHeldMs();
   return loads;
 }

@@ -62,4 +62,9 @@ struct WaveSpec {
 };
 std::string WaveBytes(const WaveSpec& spec);
 
+// Writes the tone that `spec` describes (its rate, channels, length and loudness; the sample format is
+// the file kind's own) as the kind of file its name ends with: ".wav", ".mp3", ".flac" or ".ogg".
+// False when it could not be written.
+bool WriteTone(const std::string& path, const WaveSpec& spec);
+
 }  // namespace testing_support

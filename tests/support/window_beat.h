@@ -1,28 +1,31 @@
-// A beat on the window's thread: how long the thread was held between the beats of a short timer.
-// Time the thread only waited for a processor that other threads had (a loaded machine, other tests
-// running beside) is not counted where the system tells it (Linux): a program that has the machine to
-// itself is not held by it.
+// How long the window's thread is held: the longest stretch in which it was neither waiting in its
+// event loop for the next event nor waiting for a processor that other threads had (a loaded machine,
+// other tests running beside). On Linux the thread is looked at from a thread of the measure's own
+// every half millisecond, so that a timer of the window that fires late (a virtual machine whose
+// processor the host wakes late) does not count as a hold; elsewhere, as the gap between the beats of
+// a short timer of the window.
 #pragma once
 
-#include <QElapsedTimer>
-#include <QTimer>
+#include <cstdint>
+#include <memory>
 
 namespace testing_support {
 
 class WindowBeat {
  public:
-  explicit WindowBeat(int intervalMs = 5);
-  // The longest hold since the beat started or was last reset, in milliseconds.
-  qint64 longestHeldMs() const { return longest_; }
-  void reset() { longest_ = 0; }
+  // Made in the window's thread.
+  WindowBeat();
+  ~WindowBeat();
+  WindowBeat(const WindowBeat&) = delete;
+  WindowBeat& operator=(const WindowBeat&) = delete;
+
+  // The longest hold since the measure started or was last reset, in milliseconds.
+  std::int64_t longestHeldMs() const;
+  void reset();
 
  private:
-  void beat();
-
-  QTimer timer_;
-  QElapsedTimer sinceBeat_;
-  qint64 waitedNs_ = 0;  // the thread's time waiting for a processor, at the last beat
-  qint64 longest_ = 0;
+  struct Impl;
+  std::unique_ptr<Impl> d;
 };
 
 }  // namespace testing_support

@@ -1,0 +1,166 @@
+// The music's loop through the real desktop's media player, as the windows loop it.
+//
+// A window's player is given a track, and each time it reports the end of the track (state 1) it is
+// told to play again, until the track has been played the given number of times. Meanwhile
+// PulseAudio's `parec` records the monitor of the default sink with 1 ms of latency. Needs a running
+// PulseAudio server (PULSE_SERVER names another one).
+//
+//   music_bench --track FILE [--passes N] [--tone SECONDS]
+//
+// With --tone, the track is first written as a 440 Hz tone that long, as the kind of file its name
+// ends with (.wav, .mp3, .flac or .ogg). The last line is for scripts:
+//   music_bench passes=3000 stalls=0 start_ms=4.1 gap_median_ms=3.2 gap_worst_ms=9.8 held_worst_ms=0.4
+// - start_ms: from setting the address to the first sound at the sink;
+// - gap_median_ms, gap_worst_ms: the silences at the sink between the passes (and any silence within
+//   one), measured in the recording's own samples;
+// - held_worst_ms: the longest the window's thread spent in a call to the player (its address, play,
+//   volume, close) or in the handling of one of its reports;
+// - stalls: 1 when no pass ended within 10 s; a watchdog thread then ends the run at once.
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/controls.h"
+#include "platform/form.h"
+#include "platform/real_desktop.h"
+#include "platform/runtime.h"
+#include "support/sink_recorder.h"
+#include "support/sound_server.h"
+
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr auto kStallLimit = std::chrono::seconds(10);
+
+double msBetween(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+class MusicWindow : public platform::Form {
+ public:
+  explicit MusicWindow(platform::Desktop& d) : platform::Form(d, "MusicWindow") {}
+  platform::MediaPlayer WP{*this, "WP"};
+};
+
+struct Result {
+  int passes = 0;
+  bool stalled = false;
+  double startMs = -1, gapMedianMs = -1, gapWorstMs = -1, heldWorstMs = 0;
+};
+
+void print(const Result& r) {
+  std::printf(
+      "music_bench passes=%d stalls=%d start_ms=%.1f gap_median_ms=%.1f gap_worst_ms=%.1f "
+      "held_worst_ms=%.1f\n",
+      r.passes, r.stalled ? 1 : 0, r.startMs, r.gapMedianMs, r.gapWorstMs, r.heldWorstMs);
+  std::fflush(stdout);
+}
+
+// The silences between the stretches of sound heard since `from`, in ms; a silence between two passes
+// that was too short to split them counts as none.
+std::vector<double> silences(const std::vector<testing_support::SinkRecorder::Sound>& sounds,
+                             Clock::time_point from, int passes) {
+  std::vector<double> gaps;
+  const auto first =
+      std::find_if(sounds.begin(), sounds.end(), [&](const auto& s) { return s.heardAt >= from; });
+  for (auto s = first; s != sounds.end() && std::next(s) != sounds.end(); ++s)
+    gaps.push_back(double(std::next(s)->first - s->last - 1) * 1000.0 / testing_support::SinkRecorder::kRate);
+  while (int(gaps.size()) < passes - 1) gaps.push_back(0);
+  return gaps;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string track;
+  int passes = 100;
+  double tone = 0;
+  for (int i = 1; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "--track") && i + 1 < argc)
+      track = argv[++i];
+    else if (!std::strcmp(argv[i], "--passes") && i + 1 < argc)
+      passes = std::max(2, std::atoi(argv[++i]));
+    else if (!std::strcmp(argv[i], "--tone") && i + 1 < argc)
+      tone = std::atof(argv[++i]);
+  }
+  if (track.empty()) {
+    std::fprintf(stderr, "usage: music_bench --track FILE [--passes N] [--tone SECONDS]\n");
+    return 2;
+  }
+  if (tone > 0 &&
+      !testing_support::WriteTone(track, {.rate = 44100, .seconds = tone, .left = 0.5, .right = 0.5})) {
+    std::fprintf(stderr, "cannot write %s\n", track.c_str());
+    return 2;
+  }
+
+  Result result;
+  {
+    platform::Runtime runtime(argc, argv);
+    platform::RealDesktop desktop("music_bench");
+    testing_support::SinkRecorder recorder;
+    if (!recorder.running()) {
+      std::fprintf(stderr, "parec did not start\n");
+      return 2;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+
+    MusicWindow window(desktop);
+    desktop.dispatch([&] { window.Show(); });
+    const auto timed = [&](auto&& call) {
+      const Clock::time_point from = Clock::now();
+      call();
+      result.heldWorstMs = std::max(result.heldWorstMs, msBetween(from, Clock::now()));
+    };
+
+    // The watchdog: the window's thread may be the one that is stuck.
+    std::atomic<Clock::rep> lastEnd{Clock::now().time_since_epoch().count()};
+    std::atomic<bool> done{false};
+    std::thread watchdog([&] {
+      while (!done) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (Clock::now() - Clock::time_point(Clock::duration(lastEnd.load())) < kStallLimit) continue;
+        result.stalled = true;
+        print(result);
+        std::_Exit(1);
+      }
+    });
+
+    window.WP.PlayStateChange = [&](int state) {
+      timed([&] {
+        if (state != 1) return;
+        lastEnd = Clock::now().time_since_epoch().count();
+        if (++result.passes < passes)
+          window.WP.play();
+        else
+          platform::Runtime::quit();
+      });
+    };
+    timed([&] { window.WP.setVolume(100); });
+    const Clock::time_point start = Clock::now();
+    timed([&] { window.WP.setURL(track); });
+    runtime.exec();
+    timed([&] { window.WP.close(); });
+    done = true;
+    watchdog.join();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the last sound through the sink
+
+    if (const auto heard = recorder.firstHeard(start)) result.startMs = msBetween(start, *heard);
+    std::vector<double> gaps = silences(recorder.sounds(), start, passes);
+    if (!gaps.empty()) {
+      std::sort(gaps.begin(), gaps.end());
+      result.gapMedianMs = gaps[gaps.size() / 2];
+      result.gapWorstMs = gaps.back();
+    }
+    desktop.dispatch([&] { window.Unload(); });
+  }
+  print(result);
+  platform::leaveProcess(0);
+}
