@@ -1,12 +1,9 @@
-// The real system sound and music: files of every common kind decoded into the output's format, hostile
-// files refused, and real playback heard at the sink of a private sound server.
+// The real system sound: files of every common kind decoded into the output's format, hostile files
+// refused, and real playback heard at the sink of a private sound server.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QProcess>
-#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -14,11 +11,8 @@
 #include <functional>
 
 #include "platform/audio/decoder.h"
-#include "platform/controls.h"
 #include "platform/real_desktop.h"
-#include "support/build_speed.h"
-#include "support/sound_server.h"
-#include "support/test_program.h"
+#include "support/real_sound.h"
 #include "support/window_beat.h"
 
 #ifndef _WIN32
@@ -42,32 +36,6 @@ double channelRms(const std::vector<float>& samples, int channels, int channel) 
   for (std::size_t f = frames / 4; f < frames * 3 / 4; ++f, ++n)
     sum += double(samples[f * channels + channel]) * samples[f * channels + channel];
   return n ? std::sqrt(sum / double(n)) : 0;
-}
-
-// Runs the event loop until the condition holds or the time is up.
-bool waitUntil(const std::function<bool()>& done, int ms) {
-  QElapsedTimer clock;
-  clock.start();
-  QEventLoop loop;
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-    if (done() || clock.elapsed() > ms) loop.quit();
-  });
-  poll.start(10);
-  loop.exec();
-  return done();
-}
-
-void waitMs(int ms) {
-  waitUntil([] { return false; }, ms);
-}
-
-// What follows a play is timed from the call where the speed is checked: the sound is heard at once.
-// Elsewhere it is timed from the moment the sound is first heard, as a sanitized decode takes its time.
-void TimeFromTheSound(testing_support::SoundServer& server) {
-  if (testing_support::kChecksSpeed) return;
-  EXPECT_TRUE(waitUntil([&] { return testing_support::SoundMs(server.loudnessSoFar()) > 0; }, 30000))
-      << "the sound is heard";
 }
 
 }  // namespace
@@ -156,24 +124,9 @@ TEST(SoundFile, HostileFilesGiveNothingAtOnceAndLongSoundsAreCut) {
   EXPECT_EQ(cut->size(), std::size_t(platform::audio::kLongestSoundSeconds * 8000));
 }
 
-namespace {
-
-class MusicWindow : public platform::Form {
- public:
-  explicit MusicWindow(platform::Desktop& d) : platform::Form(d, "MusicWindow") {}
-  platform::MediaPlayer WP{*this, "WP"};
-};
-
-class RealSound : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!server.running()) GTEST_SKIP() << server.failure();
-  }
-  testing_support::SoundServer& server = testing_support::SoundServer::instance();
-  testing_support::TempFolder folder;
-};
-
-}  // namespace
+using real_sound::RealSound;
+using real_sound::TimeFromTheSound;
+using real_sound::waitMs;
 
 TEST_F(RealSound, AWaveIsHeardAtTheSinkUntilTheNextCallCutsIt) {
   platform::RealDesktop desktop("Tallamo");
@@ -206,58 +159,25 @@ TEST_F(RealSound, AWaveIsHeardAtTheSinkUntilTheNextCallCutsIt) {
   EXPECT_LT(testing_support::SoundMs(cut), 1000) << "cut off after about 300 ms, and nothing after";
 }
 
-TEST_F(RealSound, MusicAtFullVolumePlaysAgainEachTimeItEnds) {
-  platform::RealDesktop desktop("Tallamo");
-  const fs::path track = folder.path() / "track.wav";
-  writeFile(track, testing_support::WaveBytes({.seconds = 0.4}));
-  MusicWindow window(desktop);
-  desktop.dispatch([&] { window.Show(); });  // a program without a window ends after its next event
-  int ends = 0;
-  std::vector<std::int64_t> starts;  // the moments of the recording at which each pass starts
-  window.WP.PlayStateChange = [&](int state) {
-    if (state != 1) return;
-    starts.push_back(server.now());
-    if (++ends < 6) window.WP.play();
-  };
-  ASSERT_TRUE(window.WP.setVolume(100));
-
-  server.startRecording();
-  starts.push_back(server.now());
-  window.WP.setURL(track.string());
-  EXPECT_TRUE(waitUntil([&] { return ends == 6; }, 10000));
-  const auto heard = server.stopRecording();
-  EXPECT_EQ(ends, 6);
-  // Each pass is heard between its start and its end, whatever the machine's speed: of the pass before,
-  // a step or two may be heard after its end.
-  ASSERT_EQ(starts.size(), 7u);
-  const auto at = [&](std::int64_t moment) {
-    return heard.begin() + std::ptrdiff_t(std::min(server.stepAt(moment), heard.size()));
-  };
-  for (std::size_t pass = 0; pass < 6; ++pass) {
-    const std::vector<double> during(at(starts[pass]), at(starts[pass + 1]));
-    EXPECT_GE(testing_support::SoundMs(during), 100) << "pass " << pass + 1;
-  }
-  if (testing_support::kChecksSpeed) {
-    EXPECT_GT(testing_support::SoundMs(heard), 6 * 400 * 8 / 10) << "each pass heard";
-    EXPECT_LT(testing_support::LongestGapMs(heard), 400);
-  }
-  desktop.dispatch([&] { window.Unload(); });
-}
-
 // The program may be ended in the moment of a sound (a session's logout, the window manager closing
-// the window as a stage's sound starts): it ends cleanly, at once after the sound, a little after, and
-// while the sound is heard.
+// the window as a stage's sound starts), or while a window's music plays, with the window open or just
+// closed: it ends cleanly, at once after the sound or the music's start, a little after, and while it
+// is heard.
 TEST_F(RealSound, AProgramEndedJustAfterASoundEndsCleanly) {
   const fs::path sound = folder.path() / "sound.wav";
   writeFile(sound, testing_support::WaveBytes({.seconds = 1}));
-  for (const char* delayMs : {"0", "2", "50"}) {
-    for (int run = 0; run < 10; ++run) {
-      QProcess probe;
-      probe.setProcessChannelMode(QProcess::ForwardedChannels);
-      probe.start(QStringLiteral(TALLAMO_SOUND_END_PROBE), {QString::fromStdString(sound.string()), delayMs});
-      ASSERT_TRUE(probe.waitForFinished(10000)) << "ended within 10 s";
-      EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit) << delayMs << " ms after the sound, run " << run;
-      EXPECT_EQ(probe.exitCode(), 0);
+  for (const char* how : {"", "music", "close"}) {
+    for (const char* delayMs : {"0", "2", "50"}) {
+      for (int run = 0; run < (*how ? 5 : 10); ++run) {
+        QProcess probe;
+        probe.setProcessChannelMode(QProcess::ForwardedChannels);
+        probe.start(QStringLiteral(TALLAMO_SOUND_END_PROBE),
+                    {QString::fromStdString(sound.string()), delayMs, how});
+        ASSERT_TRUE(probe.waitForFinished(10000)) << "ended within 10 s";
+        EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit)
+            << how << " " << delayMs << " ms after the sound, run " << run;
+        EXPECT_EQ(probe.exitCode(), 0);
+      }
     }
   }
 }
