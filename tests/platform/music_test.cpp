@@ -45,6 +45,16 @@ std::optional<bool> qtPlayerMade() {
 #endif
 }
 
+// The memory the process holds, where the system tells it.
+std::optional<std::int64_t> residentBytes() {
+#ifdef __linux__
+  std::ifstream statm("/proc/self/statm");
+  std::int64_t size = 0, resident = 0;
+  if (statm >> size >> resident) return resident * sysconf(_SC_PAGESIZE);
+#endif
+  return std::nullopt;
+}
+
 // What the process writes to its error output meanwhile, where the system lets it be caught.
 class ErrorOutput {
  public:
@@ -184,18 +194,25 @@ TEST_F(RealSound, MusicAtFullVolumePlaysAgainEachTimeItEnds) {
   }
 }
 
-// Closing silences the music at once and leaves nothing to play; a file that cannot be read is never
-// heard and reports no state, so that looping cannot spin on it.
+// A long track is decoded as it plays, in little memory; closing silences it at once and leaves
+// nothing to play; a file that cannot be read is never heard and reports no state, so that looping
+// cannot spin on it.
 TEST_F(RealSound, MusicClosedIsSilentAtOnceAndAFileThatCannotBeReadIsNeverHeard) {
   platform::RealDesktop desktop("Tallamo");
+  // Ten minutes: some 230 MB once decoded whole for the output.
   const fs::path track = folder.path() / "long.wav";
-  std::ofstream(track, std::ios::binary) << testing_support::WaveBytes({.seconds = 4});
+  std::ofstream(track, std::ios::binary)
+      << testing_support::WaveBytes({.rate = 8000, .channels = 1, .bits = 8, .seconds = 600});
   Looping loop(desktop, server, 100);
 
+  const std::optional<std::int64_t> memoryBefore = residentBytes();
   server.startRecording();
   loop.start(track.string());
   real_sound::TimeFromTheSound(server);
   waitMs(500);
+  if (memoryBefore) {
+    EXPECT_LT(*residentBytes() - *memoryBefore, 32 << 20) << "decoded as it plays";
+  }
   const std::int64_t closed = server.now();
   loop.timed([&] { loop.window.WP.close(); });
   waitMs(400);
