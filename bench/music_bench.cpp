@@ -129,6 +129,7 @@ int main(int argc, char** argv) {
         if (Clock::now() - Clock::time_point(Clock::duration(lastEnd.load())) < kStallLimit) continue;
         result.stalled = true;
         print(result);
+        if (std::getenv("MUSIC_BENCH_HOLD")) std::this_thread::sleep_for(std::chrono::seconds(600));
         std::_Exit(1);
       }
     });

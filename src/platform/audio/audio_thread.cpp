@@ -10,7 +10,8 @@ constexpr unsigned long kLongestEndMs = 3000;
 
 }  // namespace
 
-AudioThread::AudioThread(const QString& name) : thread_(new QThread), home_(new QObject) {
+AudioThread::AudioThread(const QString& name)
+    : thread_(new QThread), home_(new Mailbox), address_(home_->address()) {
   home_->moveToThread(thread_);
   QObject::connect(thread_, &QThread::finished, home_, &QObject::deleteLater);
   thread_->setObjectName(name);
@@ -32,7 +33,7 @@ void AudioThread::adopt(QObject* object) {
 }
 
 void AudioThread::post(std::function<void()> work) {
-  QMetaObject::invokeMethod(home_, std::move(work), Qt::QueuedConnection);
+  address_.post(std::move(work));
 }
 
 }  // namespace platform::audio

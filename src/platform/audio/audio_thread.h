@@ -6,6 +6,8 @@
 #include <QString>
 #include <functional>
 
+#include "platform/audio/mailbox.h"
+
 class QThread;
 
 namespace platform::audio {
@@ -28,7 +30,8 @@ class AudioThread {
 
  private:
   QThread* thread_;
-  QObject* home_;
+  Mailbox* home_;  // in the thread; its objects hang from it
+  Mailbox::Address address_;
 };
 
 }  // namespace platform::audio

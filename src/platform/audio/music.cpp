@@ -1,7 +1,6 @@
 #include "platform/audio/music.h"
 
 #include <QAudio>
-#include <QCoreApplication>
 #include <QTimer>
 #include <atomic>
 #include <functional>
@@ -10,6 +9,7 @@
 
 #include "platform/audio/audio_thread.h"
 #include "platform/audio/decoder.h"
+#include "platform/audio/mailbox.h"
 #include "platform/audio/output_stream.h"
 #include "platform/files.h"
 
@@ -162,12 +162,10 @@ class MusicVoice : public QObject {
 // window's other events.
 class MusicPlayer : public MediaBackend {
  public:
-  explicit MusicPlayer(std::shared_ptr<MusicThread> thread) : thread_(std::move(thread)) {
-    receiver_->owner = this;
-  }
+  explicit MusicPlayer(std::shared_ptr<MusicThread> thread) : thread_(std::move(thread)) {}
 
+  // The voice's reports still on their way are dropped with the mailbox.
   ~MusicPlayer() override {
-    receiver_->owner = nullptr;
     if (voice_) {
       ++shared_->latest;
       thread_->get().post([voice = voice_] { delete voice; });
@@ -217,19 +215,11 @@ class MusicPlayer : public MediaBackend {
 
  private:
   enum class Route { None, Engine, Qt };
-  struct Receiver {
-    MusicPlayer* owner = nullptr;  // read and written in the window's thread only
-  };
 
   void ensureVoice() {
     if (voice_) return;
-    voice_ = new MusicVoice(shared_, [receiver = receiver_](unsigned source, int what) {
-      QMetaObject::invokeMethod(
-          QCoreApplication::instance(),
-          [receiver, source, what] {
-            if (receiver->owner) receiver->owner->received(source, what);
-          },
-          Qt::QueuedConnection);
+    voice_ = new MusicVoice(shared_, [this, window = inbox_.address()](unsigned source, int what) {
+      window.post([this, source, what] { received(source, what); });
     });
     thread_->get().adopt(voice_);
   }
@@ -262,7 +252,7 @@ class MusicPlayer : public MediaBackend {
 
   std::shared_ptr<MusicThread> thread_;
   std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
-  std::shared_ptr<Receiver> receiver_ = std::make_shared<Receiver>();
+  Mailbox inbox_;                // the window's thread takes the voice's reports here
   MusicVoice* voice_ = nullptr;  // in the music's thread, made at the first track the engine plays
   std::unique_ptr<MediaBackend> qt_;
   Route route_ = Route::None;
