@@ -52,14 +52,16 @@ void Mailbox::Address::post(std::function<void()> work) const {
 }
 
 bool Mailbox::event(QEvent* event) {
-  if (event->type() != kWork) return QObject::event(event);
-  std::function<void()> work;
-  {
-    std::lock_guard lock(queue_->mutex);
-    if (queue_->work.empty()) return true;
-    work = std::move(queue_->work.front());
-    queue_->work.pop_front();
+  // The lock first: a wake-up event was handed over under it.
+  std::unique_lock lock(queue_->mutex);
+  if (event->type() != kWork) {
+    lock.unlock();
+    return QObject::event(event);
   }
+  if (queue_->work.empty()) return true;
+  std::function<void()> work = std::move(queue_->work.front());
+  queue_->work.pop_front();
+  lock.unlock();
   work();
   return true;
 }
