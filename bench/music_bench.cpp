@@ -5,17 +5,19 @@
 // PulseAudio's `parec` records the monitor of the default sink with 1 ms of latency. Needs a running
 // PulseAudio server (PULSE_SERVER names another one).
 //
-//   music_bench --track FILE [--passes N] [--tone SECONDS]
+//   music_bench --track FILE [--passes N] [--tone SECONDS] [--verbose]
 //
 // With --tone, the track is first written as a 440 Hz tone that long, as the kind of file its name
-// ends with (.wav, .mp3, .flac or .ogg). The last line is for scripts:
+// ends with (.wav, .mp3, .flac or .ogg). --verbose lists the time between the reported ends of the
+// passes on the error output. The last line is for scripts:
 //   music_bench passes=3000 stalls=0 start_ms=4.1 gap_median_ms=3.2 gap_worst_ms=9.8 held_worst_ms=0.4
 // - start_ms: from setting the address to the first sound at the sink;
 // - gap_median_ms, gap_worst_ms: the silences at the sink between the passes (and any silence within
 //   one), measured in the recording's own samples;
 // - held_worst_ms: the longest the window's thread spent in a call to the player (its address, play,
 //   volume, close) or in the handling of one of its reports;
-// - stalls: 1 when no pass ended within 10 s; a watchdog thread then ends the run at once.
+// - stalls: 1 when no pass ended within 10 s; a watchdog thread then ends the run at once (with
+//   MUSIC_BENCH_HOLD set in the environment, ten minutes later, for a debugger to look at the threads).
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -83,6 +85,7 @@ int main(int argc, char** argv) {
   std::string track;
   int passes = 100;
   double tone = 0;
+  bool verbose = false;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--track") && i + 1 < argc)
       track = argv[++i];
@@ -90,6 +93,8 @@ int main(int argc, char** argv) {
       passes = std::max(2, std::atoi(argv[++i]));
     else if (!std::strcmp(argv[i], "--tone") && i + 1 < argc)
       tone = std::atof(argv[++i]);
+    else if (!std::strcmp(argv[i], "--verbose"))
+      verbose = true;
   }
   if (track.empty()) {
     std::fprintf(stderr, "usage: music_bench --track FILE [--passes N] [--tone SECONDS]\n");
@@ -122,13 +127,16 @@ int main(int argc, char** argv) {
 
     // The watchdog: the window's thread may be the one that is stuck.
     std::atomic<Clock::rep> lastEnd{Clock::now().time_since_epoch().count()};
+    std::atomic<int> passesEnded{0};
     std::atomic<bool> done{false};
     std::thread watchdog([&] {
       while (!done) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         if (Clock::now() - Clock::time_point(Clock::duration(lastEnd.load())) < kStallLimit) continue;
-        result.stalled = true;
-        print(result);
+        Result stalled;
+        stalled.passes = passesEnded;
+        stalled.stalled = true;
+        print(stalled);
         if (std::getenv("MUSIC_BENCH_HOLD")) std::this_thread::sleep_for(std::chrono::seconds(600));
         std::_Exit(1);
       }
@@ -137,7 +145,12 @@ int main(int argc, char** argv) {
     window.WP.PlayStateChange = [&](int state) {
       timed([&] {
         if (state != 1) return;
-        lastEnd = Clock::now().time_since_epoch().count();
+        const Clock::time_point now = Clock::now();
+        if (verbose)
+          std::fprintf(stderr, "pass %d ended after %.1f ms\n", result.passes + 1,
+                       msBetween(Clock::time_point(Clock::duration(lastEnd.load())), now));
+        lastEnd = now.time_since_epoch().count();
+        passesEnded = result.passes + 1;
         if (++result.passes < passes)
           window.WP.play();
         else

@@ -260,6 +260,27 @@ TEST_F(RealSound, MusicFromAWebAddressPlaysThroughQtsPlayer) {
   desktop.dispatch([&] { loop.window.Unload(); });
 }
 
+// A sound server that stops for a moment (a machine busy elsewhere) leaves the stream dry when it goes
+// on; at the end of a track, the end is still heard and reported, and the loop goes on.
+TEST_F(RealSound, MusicGoesOnAfterTheSoundServerStopsForAMoment) {
+  platform::RealDesktop desktop("Tallamo");
+  const fs::path track = folder.path() / "track.mp3";
+  ASSERT_TRUE(testing_support::WriteTone(track.string(), {.seconds = 0.4}));
+  Looping loop(desktop, server, 12);
+  server.startRecording();
+  loop.start(track.string());
+  // Stopped at a different moment of each pass, among them its last 200 ms, when all of it is written.
+  for (int pass = 1; pass < 10; ++pass) {
+    ASSERT_TRUE(waitUntil([&] { return loop.ends >= pass; }, 5000)) << "pass " << pass;
+    waitMs(40 * pass);
+    server.stall(300);
+  }
+  EXPECT_TRUE(loop.finish());
+  server.stopRecording();
+  EXPECT_EQ(loop.ends, 12);
+  desktop.dispatch([&] { loop.window.Unload(); });
+}
+
 // Output devices come and go in a venue (a projector's sound, a USB speaker): the music goes on, also
 // when the device it plays on goes, and nothing is printed.
 TEST_F(RealSound, MusicGoesOnWhileSinksAppearAndGo) {

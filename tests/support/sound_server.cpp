@@ -20,6 +20,10 @@
 
 #include "support/test_program.h"
 
+#ifndef _WIN32
+#include <signal.h>
+#endif
+
 namespace testing_support {
 
 namespace {
@@ -159,6 +163,18 @@ std::int64_t SoundServer::now() const {
 std::size_t SoundServer::stepAt(std::int64_t moment) const {
   if (moment <= d->startUs) return 0;
   return std::size_t((moment - d->startUs) / 10000);
+}
+
+void SoundServer::stall(int ms) {
+#ifndef _WIN32
+  const auto pid = pid_t(d->server.processId());
+  if (pid <= 0) return;
+  ::kill(pid, SIGSTOP);
+  QThread::msleep(ms);
+  ::kill(pid, SIGCONT);
+#else
+  (void)ms;
+#endif
 }
 
 std::vector<double> SoundServer::loudnessSoFar() const {

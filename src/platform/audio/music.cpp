@@ -1,6 +1,7 @@
 #include "platform/audio/music.h"
 
 #include <QAudio>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <atomic>
 #include <functional>
@@ -26,6 +27,14 @@ constexpr int kFeedMs = 10;
 constexpr int kEndWatchMs = 1;
 // Frames decoded at least at a time.
 constexpr std::size_t kPieceFrames = 2048;
+// A stream that ran dry waits for a full buffer before it plays on: when the device has played nothing
+// for this long before the end of a track, silence after the track starts it again. A device that
+// plays nothing at all for the longer time has ended the track all the same.
+constexpr qint64 kStillMs = 50;
+constexpr qint64 kSilentDeviceMs = 2000;
+// What may be left in the stream of a pass that ended, by the device's rounding, in microseconds; a
+// pass that starts on more drops it first.
+constexpr qint64 kLeftOverUs = 5000;
 
 // What the music's thread tells the window, besides the player's states.
 constexpr int kNotDecoded = -1;  // the engine does not read this file: Qt's player takes it
@@ -83,13 +92,19 @@ class MusicVoice : public QObject {
   // A pass through the track from its start.
   void start(bool again) {
     stop();
-    if (again && !decoder_->rewind())
-      decoder_ = SoundDecoder::openFile(path_, stream_.rate(), stream_.channels());
-    if (!decoder_ || !stream_.open()) return;
-    if (!stream_.drained()) stream_.flush();
+    if (!stream_.open()) return;
+    // Sound of the pass before still in the stream (a pass cut short, silence after a track) is dropped.
+    if (stream_.writtenUs() - stream_.playedUs() > kLeftOverUs) stream_.flush();
     pending_.clear();
     taken_ = 0;
+    if (again && !(decoder_->rewind() && decoder_->read(pending_, kPieceFrames) > 0)) {
+      // A decoder that cannot go back to the start, or gives nothing there, is made afresh.
+      pending_.clear();
+      decoder_ = SoundDecoder::openFile(path_, stream_.rate(), stream_.channels());
+      if (!decoder_) return;
+    }
     passFrames_ = 0;
+    endUs_ = -1;
     playing_ = true;
     feed();
     if (!playing_) return;
@@ -110,9 +125,12 @@ class MusicVoice : public QObject {
     if (!playing_) return;
     // A stream that failed (its device went away) is opened again on the default device, and the
     // track goes on there.
-    if (!stream_.usable() && !stream_.open()) {
-      stop();
-      return;
+    if (!stream_.usable()) {
+      if (!stream_.open()) {
+        stop();
+        return;
+      }
+      if (endUs_ >= 0) endUs_ = 0;  // the end of the track went with the stream that failed
     }
     const std::size_t channels = std::size_t(stream_.channels());
     for (std::size_t room = stream_.room(); room > 0;) {
@@ -135,10 +153,24 @@ class MusicVoice : public QObject {
       stop();  // no sound in the file: an error, not the end of a track
       return;
     }
-    // A track shorter than the stream's buffer is followed by silence, so that the stream starts it.
-    if (passFrames_ < bufferFrames()) passFrames_ += stream_.writeSilence(bufferFrames() - passFrames_);
-    if (feeder_.interval() != kEndWatchMs) feeder_.start(kEndWatchMs);
-    if (!stream_.drained()) return;
+    if (endUs_ < 0) {
+      endUs_ = stream_.writtenUs();
+      // A track shorter than the stream's buffer is followed by silence, so that the stream starts it.
+      if (passFrames_ < bufferFrames()) stream_.writeSilence(bufferFrames() - passFrames_);
+      feeder_.start(kEndWatchMs);
+      lastPlayedUs_ = -1;
+    }
+    // The end of the track is reported once the device has played it.
+    const qint64 played = stream_.playedUs();
+    if (played + 1000 < endUs_) {
+      if (played != lastPlayedUs_) {
+        lastPlayedUs_ = played;
+        stillFor_.start();
+        return;
+      }
+      if (stillFor_.elapsed() >= kStillMs) stream_.writeSilence(stream_.room());
+      if (stillFor_.elapsed() < kSilentDeviceMs) return;
+    }
     stop();
     report_(source_, 1);
   }
@@ -155,6 +187,11 @@ class MusicVoice : public QObject {
   std::vector<float> pending_;  // decoded, from taken_ on not yet written
   std::size_t taken_ = 0;       // samples
   std::size_t passFrames_ = 0;  // written in this pass
+  // Where the track ends in the stream's time, once its last frame is written; what the device had
+  // played when last looked at, and since when.
+  qint64 endUs_ = -1;
+  qint64 lastPlayedUs_ = -1;
+  QElapsedTimer stillFor_;
   bool playing_ = false;
 };
 

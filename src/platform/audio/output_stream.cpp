@@ -11,9 +11,6 @@ namespace platform::audio {
 
 namespace {
 
-// How long the device's count of what it played stands still before a stream counts as played out.
-constexpr qint64 kStillMs = 100;
-
 // The device's own rate and at most two channels, in floating point where the device takes it.
 QAudioFormat streamFormat(const QAudioDevice& device) {
   const QAudioFormat preferred = device.preferredFormat();
@@ -116,19 +113,12 @@ std::size_t OutputStream::writeSilence(std::size_t frames) {
   return taken;
 }
 
-bool OutputStream::drained() {
-  if (!usable()) return true;
-  if (sink_->bytesFree() < sink_->bufferSize()) return false;
-  // The device has played what was written, less a millisecond for rounding.
-  const qint64 played = sink_->processedUSecs();
-  if (played + 1000 >= format_.durationForBytes(bytesWritten_)) return true;
-  // Should the device's count fall short of what was written, all has been played once it stands still.
-  if (played != lastPlayedUs_) {
-    lastPlayedUs_ = played;
-    playedSince_.start();
-    return false;
-  }
-  return playedSince_.elapsed() >= kStillMs;
+qint64 OutputStream::writtenUs() const {
+  return format_.durationForBytes(bytesWritten_);
+}
+
+qint64 OutputStream::playedUs() const {
+  return usable() ? sink_->processedUSecs() : 0;
 }
 
 void OutputStream::flush() {

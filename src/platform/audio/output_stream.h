@@ -5,7 +5,6 @@
 
 #include <QAudioDevice>
 #include <QAudioFormat>
-#include <QElapsedTimer>
 #include <cstddef>
 #include <memory>
 
@@ -41,8 +40,10 @@ class OutputStream {
   std::size_t write(const float* samples, std::size_t frames, float gain = 1.0f);
   // Writes frames of silence; returns the frames taken.
   std::size_t writeSilence(std::size_t frames);
-  // Everything written has been played to the device.
-  bool drained();
+  // How much sound has been written since the stream started or was flushed, and how much of it the
+  // device has played, in microseconds.
+  qint64 writtenUs() const;
+  qint64 playedUs() const;
   // The sound the stream holds is dropped: what is written next is heard at once.
   void flush();
   void close();
@@ -52,10 +53,8 @@ class OutputStream {
   QAudioDevice device_;
   QAudioFormat format_;
   std::unique_ptr<QAudioSink> sink_;
-  QIODevice* io_ = nullptr;   // the sink's
-  qint64 bytesWritten_ = 0;   // since the stream started
-  qint64 lastPlayedUs_ = -1;  // what the device had played when drained() last looked, and since when
-  QElapsedTimer playedSince_;
+  QIODevice* io_ = nullptr;  // the sink's
+  qint64 bytesWritten_ = 0;  // since the stream started
 };
 
 }  // namespace platform::audio
