@@ -194,9 +194,9 @@ TEST_F(RealSound, MusicAtFullVolumePlaysAgainEachTimeItEnds) {
   }
 }
 
-// A long track is decoded as it plays, in little memory; closing silences it at once and leaves
-// nothing to play; a file that cannot be read is never heard and reports no state, so that looping
-// cannot spin on it.
+// A long track is decoded as it plays, in little memory; its volume is set as it plays; closing
+// silences it at once and leaves nothing to play; a file that cannot be read is never heard and reports no
+// state, so that looping cannot spin on it.
 TEST_F(RealSound, MusicClosedIsSilentAtOnceAndAFileThatCannotBeReadIsNeverHeard) {
   platform::RealDesktop desktop("Tallamo");
   // Ten minutes: some 230 MB once decoded whole for the output.
@@ -213,13 +213,22 @@ TEST_F(RealSound, MusicClosedIsSilentAtOnceAndAFileThatCannotBeReadIsNeverHeard)
   if (memoryBefore) {
     EXPECT_LT(*residentBytes() - *memoryBefore, 32 << 20) << "decoded as it plays";
   }
+  // The volume: 0 is silent once the stream has played what it held, and the music comes back.
+  const std::int64_t turnedDown = server.now();
+  loop.timed([&] { EXPECT_TRUE(loop.window.WP.setVolume(0)); });
+  waitMs(600);
+  const std::int64_t turnedUp = server.now();
+  loop.timed([&] { EXPECT_TRUE(loop.window.WP.setVolume(100)); });
+  waitMs(600);
   const std::int64_t closed = server.now();
   loop.timed([&] { loop.window.WP.close(); });
   waitMs(400);
   loop.timed([&] { loop.window.WP.play(); });
   waitMs(400);
   const auto heard = server.stopRecording();
-  EXPECT_GE(testing_support::SoundMs(between(heard, server, 0, closed)), 300);
+  EXPECT_GE(testing_support::SoundMs(between(heard, server, 0, turnedDown)), 300);
+  EXPECT_EQ(testing_support::SoundMs(between(heard, server, turnedDown + 300000, turnedUp)), 0) << "volume 0";
+  EXPECT_GE(testing_support::SoundMs(between(heard, server, turnedUp + 300000, closed)), 250) << "volume 100";
   EXPECT_EQ(testing_support::SoundMs(between(heard, server, closed + 60000, server.now())), 0)
       << "silent at once, and play after close plays nothing";
   EXPECT_EQ(loop.states, (std::vector<int>{3})) << "close reports no state";
