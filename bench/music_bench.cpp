@@ -15,7 +15,8 @@
 // - gap_median_ms, gap_worst_ms: the silences at the sink between the passes (and any silence within
 //   one), measured in the recording's own samples;
 // - held_worst_ms: the longest the window's thread spent in a call to the player (its address, play,
-//   volume, close) or in the handling of one of its reports;
+//   volume, close) or in the handling of one of its reports, less any time it waited for a processor
+//   that other programs had;
 // - stalls: 1 when no pass ended within 10 s; a watchdog thread then ends the run at once (with
 //   MUSIC_BENCH_HOLD set in the environment, ten minutes later, for a debugger to look at the threads).
 #include <algorithm>
@@ -25,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,6 +43,13 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 constexpr auto kStallLimit = std::chrono::seconds(10);
+
+// The time this thread has waited for a processor that other threads had, where the system tells it.
+double waitedForProcessorMs() {
+  std::ifstream stat("/proc/thread-self/schedstat");
+  long long running = 0, waiting = 0;
+  return stat >> running >> waiting ? double(waiting) / 1e6 : 0;
+}
 
 double msBetween(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double, std::milli>(to - from).count();
@@ -120,9 +129,11 @@ int main(int argc, char** argv) {
     MusicWindow window(desktop);
     desktop.dispatch([&] { window.Show(); });
     const auto timed = [&](auto&& call) {
+      const double waitedFrom = waitedForProcessorMs();
       const Clock::time_point from = Clock::now();
       call();
-      result.heldWorstMs = std::max(result.heldWorstMs, msBetween(from, Clock::now()));
+      const double held = msBetween(from, Clock::now()) - (waitedForProcessorMs() - waitedFrom);
+      result.heldWorstMs = std::max(result.heldWorstMs, held);
     };
 
     // The watchdog: the window's thread may be the one that is stuck.
