@@ -1,11 +1,13 @@
 // The real desktop's audio: the system sound (system_sound.h) and the music of every window's media
 // player (music.h), decoded by one decoder (decoder.h) into output streams of the program's own
-// (output_stream.h), each in a thread of the engine (audio_thread.h).
+// (output_stream.h), each in a thread of the engine (audio_thread.h). The streams stand on the
+// engine's connection to the sound server, which it holds from its start.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "platform/audio/output_stream.h"
 #include "platform/audio/system_sound.h"
 #include "platform/desktop.h"
 
@@ -16,7 +18,7 @@ class MusicThread;
 class Engine {
  public:
   Engine();
-  // The sound's and the music's threads close their streams and end.
+  // The sound's and the music's threads close their streams and end; then the connection goes.
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
@@ -26,6 +28,7 @@ class Engine {
   std::unique_ptr<MediaBackend> createMediaBackend();
 
  private:
+  std::shared_ptr<SoundOutput> output_;
   SystemSound sound_;
   std::shared_ptr<MusicThread> music_;
 };

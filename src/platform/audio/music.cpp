@@ -89,12 +89,11 @@ class MusicVoice : public QObject {
   }
 
  private:
-  // A pass through the track from its start.
+  // A pass through the track from its start. While there is no sound server, it waits for one.
   void start(bool again) {
     stop();
-    if (!stream_.open()) return;
     // Sound of the pass before still in the stream (a pass cut short, silence after a track) is dropped.
-    if (stream_.writtenUs() - stream_.playedUs() > kLeftOverUs) stream_.flush();
+    if (stream_.open() && stream_.writtenUs() - stream_.playedUs() > kLeftOverUs) stream_.flush();
     pending_.clear();
     taken_ = 0;
     if (again && !(decoder_->rewind() && decoder_->read(pending_, kPieceFrames) > 0)) {
@@ -123,11 +122,11 @@ class MusicVoice : public QObject {
   // has played it out and reports the end.
   void feed() {
     if (!playing_) return;
-    // A stream that failed (its device went away) is opened again on the default device, and the
-    // track goes on there.
+    // A stream that failed (its device or the sound server went away) is opened again on the default
+    // device, and the track goes on there from where it was cut; while no server is there, it waits.
     if (!stream_.usable()) {
       if (!stream_.open()) {
-        stop();
+        if (feeder_.interval() != kFeedMs) feeder_.start(kFeedMs);
         return;
       }
       if (endUs_ >= 0) endUs_ = 0;  // the end of the track went with the stream that failed

@@ -1,17 +1,23 @@
 // An output stream of the program's own on the system's default sound device. Made, used and closed
 // in one thread of the audio engine, never the window's: it is fed from there as the device takes
 // sound, a little at a time.
+//
+// On Linux the streams stand on the engine's own connection to the sound server (server_connection.h),
+// which is made again by itself when the server goes away and comes back; elsewhere on Qt's audio
+// output.
 #pragma once
 
-#include <QAudioDevice>
-#include <QAudioFormat>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
-class QAudioSink;
-class QIODevice;
-
 namespace platform::audio {
+
+// What the streams of the process stand on (the connection to the sound server), made at the first
+// call and kept while anyone holds it: the engine holds it from its start, so that its first sound
+// need not wait for it.
+class SoundOutput;
+std::shared_ptr<SoundOutput> holdSoundOutput();
 
 class OutputStream {
  public:
@@ -22,14 +28,15 @@ class OutputStream {
   OutputStream& operator=(const OutputStream&) = delete;
 
   // The stream's format: the default device's rate and at most two channels, taken at the first call
-  // that finds a device. False on a machine without a sound device; asked again at each call until
-  // there is one.
+  // that finds them and kept. False while the system tells none; asked again at each call until it
+  // does.
   bool prepare();
-  int rate() const { return format_.sampleRate(); }
-  int channels() const { return format_.channelCount(); }
+  int rate() const;
+  int channels() const;
 
   // Opens the stream unless it is open and usable: at the first sound, and after the stream failed
-  // (the device or the sound server went away), then on the device that is the default by then.
+  // (the device or the sound server went away), then on the device that is the default by then. False
+  // while there is nothing to open it on.
   bool open();
   // Started, and without an error.
   bool usable() const;
@@ -42,19 +49,15 @@ class OutputStream {
   std::size_t writeSilence(std::size_t frames);
   // How much sound has been written since the stream started or was flushed, and how much of it the
   // device has played, in microseconds.
-  qint64 writtenUs() const;
-  qint64 playedUs() const;
+  std::int64_t writtenUs() const;
+  std::int64_t playedUs() const;
   // The sound the stream holds is dropped: what is written next is heard at once.
   void flush();
   void close();
 
  private:
-  int bufferMs_;
-  QAudioDevice device_;
-  QAudioFormat format_;
-  std::unique_ptr<QAudioSink> sink_;
-  QIODevice* io_ = nullptr;  // the sink's
-  qint64 bytesWritten_ = 0;  // since the stream started
+  struct Impl;
+  std::unique_ptr<Impl> d;
 };
 
 }  // namespace platform::audio
