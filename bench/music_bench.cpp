@@ -17,8 +17,9 @@
 // - held_worst_ms: the longest the window's thread spent in a call to the player (its address, play,
 //   volume, close) or in the handling of one of its reports, less any time it waited for a processor
 //   that other programs had;
-// - stalls: 1 when no pass ended within 10 s; a watchdog thread then ends the run at once (with
-//   MUSIC_BENCH_HOLD set in the environment, ten minutes later, for a debugger to look at the threads).
+// - stalls: 1 when no pass ended within the track's length and 10 s; a watchdog thread then ends the
+//   run at once (with MUSIC_BENCH_HOLD set in the environment, ten minutes later, for a debugger to look
+//   at the threads).
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -31,6 +32,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/audio/decoder.h"
 #include "platform/controls.h"
 #include "platform/form.h"
 #include "platform/real_desktop.h"
@@ -42,7 +44,8 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr auto kStallLimit = std::chrono::seconds(10);
+// A pass that has not ended this long after its track's own length is a stall.
+constexpr auto kStallMargin = std::chrono::seconds(10);
 
 // The time this thread has waited for a processor that other threads had, where the system tells it.
 double waitedForProcessorMs() {
@@ -115,6 +118,11 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  // The track's length, where the engine reads it.
+  Clock::duration stallLimit = kStallMargin;
+  if (const auto decoder = platform::audio::SoundDecoder::openFile(track, 48000, 1))
+    stallLimit += std::chrono::milliseconds(decoder->declaredFrames() / 48);
+
   Result result;
   {
     platform::Runtime runtime(argc, argv);
@@ -143,7 +151,7 @@ int main(int argc, char** argv) {
     std::thread watchdog([&] {
       while (!done) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        if (Clock::now() - Clock::time_point(Clock::duration(lastEnd.load())) < kStallLimit) continue;
+        if (Clock::now() - Clock::time_point(Clock::duration(lastEnd.load())) < stallLimit) continue;
         Result stalled;
         stalled.passes = passesEnded;
         stalled.stalled = true;

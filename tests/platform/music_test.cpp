@@ -324,3 +324,46 @@ TEST_F(RealSound, MusicGoesOnWhileSinksAppearAndGo) {
   EXPECT_EQ(printed.find("CRITICAL"), std::string::npos) << printed;
   EXPECT_EQ(printed.find("Stream error"), std::string::npos) << printed;
 }
+
+// The sound server goes and comes back (a restart of the sound service, for a moment or for longer than
+// 3 s): the music that was playing is heard again by itself, with no call from the window, and its loop
+// goes on; a track the window asks for while the server is away is heard once it is back. Nothing is
+// printed meanwhile.
+TEST_F(RealSound, MusicComesBackByItselfWithTheSoundServer) {
+  platform::RealDesktop desktop("Tallamo");
+  const fs::path track = folder.path() / "track.mp3", other = folder.path() / "other.wav";
+  ASSERT_TRUE(testing_support::WriteTone(track.string(), {.seconds = 0.4}));
+  std::ofstream(other, std::ios::binary) << testing_support::WaveBytes({.seconds = 0.4});
+  ErrorOutput errors(folder.path() / "errors.txt");
+  Looping loop(desktop, server, 1000);
+  server.startRecording();
+  loop.start(track.string());
+  ASSERT_TRUE(waitUntil([&] { return loop.ends >= 2; }, 5000));
+  server.stopRecording();
+  for (int awayMs : {1000, 3500}) {
+    SCOPED_TRACE(awayMs);
+    server.stop();
+    waitMs(awayMs / 2);
+    if (awayMs > 1000) loop.timed([&] { loop.window.WP.setURL(other.string()); });
+    waitMs(awayMs / 2);
+    const int ends = loop.ends;
+    ASSERT_TRUE(server.start());
+    QElapsedTimer back;
+    back.start();
+    server.startRecording();
+    EXPECT_TRUE(waitUntil([&] { return testing_support::SoundMs(server.loudnessSoFar()) > 0; }, 4000));
+    const qint64 heardAfterMs = back.elapsed();
+    EXPECT_TRUE(waitUntil([&] { return loop.ends >= ends + 2; }, 5000)) << "the loop goes on";
+    server.stopRecording();
+    if (testing_support::kChecksSpeed) {
+      EXPECT_LE(heardAfterMs, 1500) << "heard within 1.5 s of the server's return";
+    }
+  }
+  desktop.dispatch([&] { loop.window.Unload(); });
+  if (testing_support::kChecksSpeed) {
+    EXPECT_LE(loop.longestCallMs, kLongestCallMs) << "the window's thread, by the player's calls";
+  }
+  const std::string printed = errors.text();
+  for (const char* said : {"CRITICAL", "PulseAudio", "pa_context", "Stream error"})
+    EXPECT_EQ(printed.find(said), std::string::npos) << printed;
+}

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 
 #include "platform/audio/decoder.h"
 #include "platform/real_desktop.h"
@@ -159,6 +160,24 @@ TEST_F(RealSound, AWaveIsHeardAtTheSinkUntilTheNextCallCutsIt) {
   EXPECT_LT(testing_support::SoundMs(cut), 1000) << "cut off after about 300 ms, and nothing after";
 }
 
+namespace {
+
+// Runs the program that plays the sound (or a window's music: "music", "close") and ends `delayMs`
+// later. How long it ran, once it has ended cleanly within 10 s.
+std::optional<qint64> runEndProbe(const fs::path& sound, const char* delayMs, const char* how) {
+  QElapsedTimer clock;
+  clock.start();
+  QProcess probe;
+  probe.setProcessChannelMode(QProcess::ForwardedChannels);
+  probe.start(QStringLiteral(TALLAMO_SOUND_END_PROBE),
+              {QString::fromStdString(sound.string()), delayMs, how});
+  if (!probe.waitForFinished(10000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+    return std::nullopt;
+  return clock.elapsed();
+}
+
+}  // namespace
+
 // The program may be ended in the moment of a sound (a session's logout, the window manager closing
 // the window as a stage's sound starts), or while a window's music plays, with the window open or just
 // closed: it ends cleanly, at once after the sound or the music's start, a little after, and while it
@@ -166,19 +185,74 @@ TEST_F(RealSound, AWaveIsHeardAtTheSinkUntilTheNextCallCutsIt) {
 TEST_F(RealSound, AProgramEndedJustAfterASoundEndsCleanly) {
   const fs::path sound = folder.path() / "sound.wav";
   writeFile(sound, testing_support::WaveBytes({.seconds = 1}));
-  for (const char* how : {"", "music", "close"}) {
-    for (const char* delayMs : {"0", "2", "50"}) {
-      for (int run = 0; run < (*how ? 5 : 10); ++run) {
-        QProcess probe;
-        probe.setProcessChannelMode(QProcess::ForwardedChannels);
-        probe.start(QStringLiteral(TALLAMO_SOUND_END_PROBE),
-                    {QString::fromStdString(sound.string()), delayMs, how});
-        ASSERT_TRUE(probe.waitForFinished(10000)) << "ended within 10 s";
-        EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit)
+  for (const char* how : {"", "music", "close"})
+    for (const char* delayMs : {"0", "2", "50"})
+      for (int run = 0; run < (*how ? 5 : 10); ++run)
+        EXPECT_TRUE(runEndProbe(sound, delayMs, how))
             << how << " " << delayMs << " ms after the sound, run " << run;
-        EXPECT_EQ(probe.exitCode(), 0);
-      }
+}
+
+// The sound server may come after the program (a session whose sound service starts late), or go and
+// come back (a restart of the sound service, for a moment or for longer): a bell asked for while there
+// is none is dropped and never heard, the next one is heard as soon as there is one, and nothing waits
+// for it meanwhile. A program ended while there is none ends at once.
+TEST_F(RealSound, BellsAreHeardAgainAsSoonAsASoundServerIsThere) {
+  const fs::path bell = folder.path() / "bell.wav";
+  writeFile(bell, testing_support::WaveBytes({.seconds = 0.2}));
+  server.stop();
+  for (const char* how : {"", "music", "close"}) {
+    const std::optional<qint64> ranMs = runEndProbe(bell, "0", how);
+    ASSERT_TRUE(ranMs) << how;
+    EXPECT_LT(*ranMs, 2000) << how << ": no wait for a server";
+  }
+
+  platform::RealDesktop desktop("Tallamo");
+  qint64 longestCallMs = 0;
+  const auto ring = [&] {
+    QElapsedTimer clock;
+    clock.start();
+    desktop.playSound(bell.string());
+    longestCallMs = std::max(longestCallMs, clock.elapsed());
+  };
+  ring();
+  waitMs(700);
+  // No server at the first bell; then the server goes for a moment, and for longer than 3 s.
+  for (int awayMs : {0, 1000, 3500}) {
+    SCOPED_TRACE(awayMs);
+    if (awayMs > 0) {
+      server.stop();
+      waitMs(awayMs / 2);
+      ring();
+      waitMs(awayMs / 2);
     }
+    ASSERT_TRUE(server.start());
+    QElapsedTimer back;
+    back.start();
+    server.startRecording();
+    waitMs(200);
+    EXPECT_EQ(testing_support::SoundMs(server.loudnessSoFar()), 0)
+        << "the bell asked for meanwhile is dropped";
+    // A bell every 250 ms, as a clock's bells come, until one is heard.
+    QElapsedTimer sinceRing;
+    const bool heard = real_sound::waitUntil(
+        [&] {
+          if (testing_support::SoundMs(server.loudnessSoFar()) > 0) return true;
+          if (!sinceRing.isValid() || sinceRing.elapsed() >= 250) {
+            ring();
+            sinceRing.start();
+          }
+          return false;
+        },
+        4000);
+    const qint64 heardAfterMs = back.elapsed();
+    server.stopRecording();
+    ASSERT_TRUE(heard);
+    if (testing_support::kChecksSpeed) {
+      EXPECT_LE(heardAfterMs, 1500) << "a bell heard within 1.5 s of the server's return";
+    }
+  }
+  if (testing_support::kChecksSpeed) {
+    EXPECT_LE(longestCallMs, 20) << "the window's thread";
   }
 }
 

@@ -30,7 +30,7 @@ namespace {
 
 constexpr int kRecordRate = 48000;
 
-void stop(QProcess& process) {
+void end(QProcess& process) {
   if (process.state() == QProcess::NotRunning) return;
   process.terminate();
   if (!process.waitForFinished(3000)) {
@@ -58,6 +58,8 @@ struct SoundServer::Impl {
     QObject::connect(&watch, &QTimer::timeout, [this] { see(); });
   }
 
+  QString socket() const { return QString::fromStdString(folder.str()) + QStringLiteral("/native"); }
+
   void see() {
     const qint64 bytes = QFileInfo(recording).size();
     if (bytes <= 0) return;  // nothing heard yet: no bound
@@ -84,13 +86,19 @@ void SoundServer::shutDown() {
 }
 
 SoundServer::SoundServer() : d(std::make_unique<Impl>()) {
-  const QString program = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
-  if (program.isEmpty()) {
+  if (QStandardPaths::findExecutable(QStringLiteral("pulseaudio")).isEmpty()) {
     failure_ = "pulseaudio is not installed";
     return;
   }
+  d->recording = QString::fromStdString(d->folder.str()) + QStringLiteral("/recording.raw");
+  if (!start()) return;
+  qputenv("PULSE_SERVER", ("unix:" + d->socket()).toUtf8());
+}
+
+bool SoundServer::start() {
   const QString folder = QString::fromStdString(d->folder.str());
-  const QString socket = folder + QStringLiteral("/native");
+  const QString socket = d->socket();
+  QFile::remove(socket);
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(QStringLiteral("HOME"), folder);
   environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder);
@@ -100,7 +108,7 @@ SoundServer::SoundServer() : d(std::make_unique<Impl>()) {
   d->server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   // No configuration file, no other module: one null sink that renders what it is given as it comes
   // (no rewinds, so its monitor hears the sound as played), and the socket of this server.
-  d->server.start(program,
+  d->server.start(QStringLiteral("pulseaudio"),
                   {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--system=no"),
                    QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--use-pid-file=no"),
                    QStringLiteral("--realtime=no"), QStringLiteral("--high-priority=no"),
@@ -113,17 +121,20 @@ SoundServer::SoundServer() : d(std::make_unique<Impl>()) {
     QThread::msleep(20);
   if (!QFileInfo::exists(socket)) {
     failure_ = "pulseaudio did not start";
-    stop(d->server);
-    return;
+    end(d->server);
+    return false;
   }
   QThread::msleep(100);
-  qputenv("PULSE_SERVER", ("unix:" + socket).toUtf8());
-  d->recording = folder + QStringLiteral("/recording.raw");
+  return true;
+}
+
+void SoundServer::stop() {
+  end(d->recorder);
+  end(d->server);
 }
 
 SoundServer::~SoundServer() {
-  stop(d->recorder);
-  stop(d->server);
+  stop();
   qunsetenv("PULSE_SERVER");
 }
 
@@ -132,7 +143,7 @@ bool SoundServer::running() const {
 }
 
 void SoundServer::startRecording() {
-  stop(d->recorder);
+  end(d->recorder);
   QFile::remove(d->recording);
   d->recorder.setStandardOutputFile(d->recording);
   d->recorder.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -151,7 +162,7 @@ std::vector<double> SoundServer::stopRecording() {
   QThread::msleep(100);  // the last sound through the sink
   d->see();
   d->watch.stop();
-  stop(d->recorder);
+  end(d->recorder);
   return loudnessSoFar();
 }
 

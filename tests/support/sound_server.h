@@ -34,6 +34,10 @@ class SoundServer {
   // that was heard at that moment. The clock is watched while the test's events are processed.
   std::int64_t now() const;
   std::size_t stepAt(std::int64_t moment) const;
+  // Stops the server, and the recording with it, as a user does who restarts the sound service; start
+  // starts it again on the same socket, false when it did not start.
+  void stop();
+  bool start();
   // Stops the server for a while, as a machine that is busy elsewhere does: when it goes on, it
   // catches up with what it should have played meanwhile, and its streams run dry.
   void stall(int ms);
