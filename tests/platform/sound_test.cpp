@@ -5,10 +5,13 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <numbers>
 #include <optional>
 
 #include "platform/audio/decoder.h"
@@ -123,6 +126,99 @@ TEST(SoundFile, HostileFilesGiveNothingAtOnceAndLongSoundsAreCut) {
   const auto cut = platform::audio::decodeSoundFile((folder.path() / "long.wav").string(), 8000, 1);
   ASSERT_TRUE(cut);
   EXPECT_EQ(cut->size(), std::size_t(platform::audio::kLongestSoundSeconds * 8000));
+}
+
+namespace {
+
+// The amplitude of one frequency in the first channel of interleaved samples (a full-scale sine is 1),
+// over the middle half of the sound, through a Hann window.
+double amplitudeAt(const std::vector<float>& samples, int channels, int rate, double frequency) {
+  const std::size_t frames = samples.size() / std::size_t(channels), first = frames / 4, n = frames / 2;
+  double re = 0, im = 0, weights = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const double w = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * double(i) / double(n - 1));
+    const double x = samples[(first + i) * std::size_t(channels)] * w;
+    const double phase = 2 * std::numbers::pi * frequency * double(i) / rate;
+    re += x * std::cos(phase);
+    im -= x * std::sin(phase);
+    weights += w;
+  }
+  return 2 * std::hypot(re, im) / weights;
+}
+
+double dB(double amplitude) {
+  return 20 * std::log10(std::max(amplitude, 1e-12));
+}
+
+// How long the calling thread has had a processor, in seconds (elsewhere, the time gone by).
+double threadSeconds() {
+#ifdef __linux__
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+#else
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+#endif
+}
+
+}  // namespace
+
+// A file at another rate than the output's is converted without false tones: going up, the mirror
+// image of a tone beside it; going down, a tone above what the output carries folded back into what
+// it does. The tones that belong are kept at their level. (The shipped music is 22.05 kHz, a common
+// device 44.1 kHz.)
+TEST(SoundFile, AConvertedRateAddsNoImageAndNoAlias) {
+  testing_support::TempFolder folder;
+  struct Case {
+    int rate;
+    double tone, unwanted;
+  };
+  const Case cases[] = {{22050, 3000, 19050}, {22050, 9000, 13050}, {48000, 23000, 21100}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.rate) + " Hz, " + std::to_string(int(c.tone)) + " Hz tone");
+    const fs::path file = folder.path() / "tone.wav";
+    writeFile(file, testing_support::WaveBytes({.rate = c.rate,
+                                                .channels = 1,
+                                                .bits = 32,
+                                                .floating = true,
+                                                .seconds = 1,
+                                                .left = 0.5,
+                                                .frequency = c.tone}));
+    const auto out = platform::audio::decodeSoundFile(file.string(), 44100, 2);
+    ASSERT_TRUE(out);
+    const double unwanted = dB(amplitudeAt(*out, 2, 44100, c.unwanted));
+    if (c.tone < 22050) {
+      const double tone = dB(amplitudeAt(*out, 2, 44100, c.tone));
+      EXPECT_NEAR(tone, dB(0.5), 1.0) << "the tone";
+      EXPECT_LE(unwanted - tone, -70) << "its image";
+    } else {
+      EXPECT_LE(unwanted, -70) << "its alias, in dBFS";
+    }
+  }
+}
+
+// Decoding and converting a track is cheap: a 22.05 kHz MP3 to 48 kHz stereo, a hundred times faster
+// than it plays, on one processor.
+TEST(SoundFile, ATrackIsDecodedAndConvertedAHundredTimesFasterThanItPlays) {
+  testing_support::TempFolder folder;
+  constexpr double kSeconds = 60;
+  const fs::path track = folder.path() / "track.mp3";
+  ASSERT_TRUE(
+      testing_support::WriteTone(track.string(), {.rate = 22050, .channels = 1, .seconds = kSeconds}));
+  const double from = threadSeconds();
+  const auto decoder = platform::audio::SoundDecoder::openFile(track.string(), 48000, 2);
+  ASSERT_TRUE(decoder);
+  std::vector<float> piece;
+  std::size_t frames = 0;
+  for (std::size_t n = 1; n > 0; frames += n) {
+    piece.clear();
+    n = decoder->read(piece, 4096);
+  }
+  const double took = threadSeconds() - from;
+  EXPECT_NEAR(double(frames), kSeconds * 48000, 48000 * 0.1);
+  if (testing_support::kChecksSpeed) {
+    EXPECT_LT(took, kSeconds / 100) << took << " s";
+  }
 }
 
 using real_sound::RealSound;

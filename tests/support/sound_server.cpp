@@ -259,7 +259,7 @@ std::string WaveBytes(const WaveSpec& spec) {
   out += "data";
   put(dataSize, 4);
   for (std::uint32_t f = 0; f < frames; ++f) {
-    const double wave = std::sin(2 * std::numbers::pi * 440.0 * f / spec.rate);
+    const double wave = std::sin(2 * std::numbers::pi * spec.frequency * f / spec.rate);
     for (int c = 0; c < spec.channels; ++c) {
       const double v = wave * (c == 0 ? spec.left : spec.right);
       if (spec.floating) {
@@ -298,7 +298,7 @@ bool WriteTone(const std::string& path, const WaveSpec& spec) {
   const auto frames = sf_count_t(std::lround(spec.seconds * spec.rate));
   std::vector<float> samples(std::size_t(frames * spec.channels));
   for (sf_count_t f = 0; f < frames; ++f) {
-    const double wave = std::sin(2 * std::numbers::pi * 440.0 * double(f) / spec.rate);
+    const double wave = std::sin(2 * std::numbers::pi * spec.frequency * double(f) / spec.rate);
     for (int c = 0; c < spec.channels; ++c)
       samples[std::size_t(f * spec.channels + c)] = float(wave * (c == 0 ? spec.left : spec.right));
   }

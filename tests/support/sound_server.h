@@ -54,9 +54,9 @@ class SoundServer {
 int SoundMs(const std::vector<double>& loudness, double floor = 0.01);
 int LongestGapMs(const std::vector<double>& loudness, double floor = 0.01);
 
-// The bytes of a WAV file holding a 440 Hz tone: integer samples of 8, 16, 24 or 32 bits, or 32-bit
-// floating point; the left (or only) channel at amplitude `left`, the right one at `right`; a plain
-// or an extensible format chunk.
+// The bytes of a WAV file holding a tone (440 Hz unless told): integer samples of 8, 16, 24 or 32 bits,
+// or 32-bit floating point; the left (or only) channel at amplitude `left`, the right one at `right`; a
+// plain or an extensible format chunk.
 struct WaveSpec {
   int rate = 44100;
   int channels = 2;
@@ -66,6 +66,7 @@ struct WaveSpec {
   double seconds = 0.5;
   double left = 0.5;
   double right = 0.25;
+  double frequency = 440;
 };
 std::string WaveBytes(const WaveSpec& spec);
 

@@ -1,6 +1,7 @@
 #include "platform/audio/decoder.h"
 
 #include <sndfile.h>
+#include <soxr.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -104,71 +105,59 @@ class FileBytes : public ByteSource {
   sf_count_t size_ = 0;
 };
 
-// Converts a stream of frames to another rate as they come, by cubic (Catmull-Rom) interpolation
-// between the four source frames around each output instant. The same rate passes frames unchanged.
+struct DeleteResampler {
+  void operator()(soxr_t resampler) const { soxr_delete(resampler); }
+};
+
+// Converts a stream of frames to another rate as they come, with the resampling library's high quality:
+// a linear-phase filter that keeps the lower rate's band to 91 % of its top and leaves images and aliases
+// more than 100 dB under the sound. The same rate passes frames unchanged.
 class RateConverter {
  public:
-  RateConverter(int from, int to, int channels) : step_(double(from) / to), channels_(channels) {}
+  RateConverter(int from, int to, int channels)
+      : ratio_(double(to) / from), channels_(std::size_t(channels)) {
+    if (from != to)
+      resampler_.reset(soxr_create(from, to, unsigned(channels), nullptr, nullptr, nullptr, nullptr));
+  }
+  // False when the library would not convert between these rates.
+  bool usable() const { return ratio_ == 1.0 || resampler_; }
 
   // Takes frames; appends every output frame that they complete.
   void add(const float* frames, std::size_t count, std::vector<float>& out) {
-    if (step_ == 1.0) {
+    if (resampler_)
+      process(frames, count, out);
+    else
       out.insert(out.end(), frames, frames + count * channels_);
-      return;
-    }
-    pending_.insert(pending_.end(), frames, frames + count * channels_);
-    produce(false, out);
   }
-  // The source has ended: the last output frames are made against silence after it.
+  // The source has ended: the last output frames are made.
   void finish(std::vector<float>& out) {
-    if (step_ != 1.0) produce(true, out);
+    if (resampler_) process(nullptr, 0, out);
   }
-  // Back to the state before the first frame.
+  // Back to the state before the first frame: nothing of the sound before is carried into the next.
   void reset() {
-    pending_.clear();
-    base_ = next_ = 0;
+    if (resampler_) soxr_clear(resampler_.get());
   }
 
  private:
-  void produce(bool atEnd, std::vector<float>& out) {
-    const std::int64_t held = std::int64_t(pending_.size()) / channels_;
-    const std::int64_t last = base_ + held - 1;  // the number of the last source frame held
-    const auto sample = [&](std::int64_t frame, int channel) {
-      if (frame < base_ || frame > last) return 0.0f;  // silence before the start and after the end
-      return pending_[std::size_t((frame - base_) * channels_ + channel)];
-    };
+  // Feeds the frames (none: the end of the sound) and appends all the output that is ready.
+  void process(const float* frames, std::size_t count, std::vector<float>& out) {
+    std::size_t fed = 0;
     for (;;) {
-      const double t = double(next_) * step_;
-      const auto i = std::int64_t(std::floor(t));
-      if (atEnd ? i > last : i + 2 > last) break;
-      const float x = float(t - double(i));
-      // Inside the held frames the four are read directly; at the edges through sample().
-      const bool inside = i - 1 >= base_ && i + 2 <= last;
-      const float* at = inside ? &pending_[std::size_t((i - 1 - base_) * channels_)] : nullptr;
-      for (int c = 0; c < channels_; ++c) {
-        const float p0 = inside ? at[c] : sample(i - 1, c);
-        const float p1 = inside ? at[channels_ + c] : sample(i, c);
-        const float p2 = inside ? at[2 * channels_ + c] : sample(i + 1, c);
-        const float p3 = inside ? at[3 * channels_ + c] : sample(i + 2, c);
-        out.push_back(
-            p1 +
-            0.5f * x *
-                (p2 - p0 + x * (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3 + x * (3.0f * (p1 - p2) + p3 - p0))));
-      }
-      ++next_;
+      const std::size_t room = std::size_t(double(count - fed) * ratio_) + 256;
+      const std::size_t first = out.size();
+      out.resize(first + room * channels_);
+      std::size_t used = 0, made = 0;
+      const soxr_error_t failed = soxr_process(resampler_.get(), frames ? frames + fed * channels_ : nullptr,
+                                               count - fed, &used, out.data() + first, room, &made);
+      out.resize(first + made * channels_);
+      fed += used;
+      if (failed || (used == 0 && made == 0) || (fed == count && made < room)) break;
     }
-    // Frames before the one ahead of the next output instant are no longer needed.
-    const std::int64_t keepFrom = std::int64_t(std::floor(double(next_) * step_)) - 1;
-    const std::int64_t drop = std::clamp<std::int64_t>(keepFrom - base_, 0, held);
-    pending_.erase(pending_.begin(), pending_.begin() + std::ptrdiff_t(drop * channels_));
-    base_ += drop;
   }
 
-  double step_;
-  int channels_;
-  std::vector<float> pending_;
-  std::int64_t base_ = 0;  // the number of the first source frame in pending_
-  std::int64_t next_ = 0;  // the number of the next output frame
+  double ratio_;
+  std::size_t channels_;
+  std::unique_ptr<soxr, DeleteResampler> resampler_;
 };
 
 struct CloseSoundFile {
@@ -203,6 +192,7 @@ struct SoundDecoder::Impl {
     rate = outRate;
     channels = outChannels;
     converter = std::make_unique<RateConverter>(info.samplerate, rate, channels);
+    if (!converter->usable()) return false;
     block.resize(std::size_t(kBlock * info.channels));
     mixed.resize(std::size_t(kBlock * channels));
     return true;
