@@ -104,7 +104,7 @@ bool OutputStream::open() {
   if (!prepare()) return false;
   close();
   if (!d->server->ready() || (d->refused && Clock::now() - d->refusedAt < kRefusedFor)) return false;
-  bool asked = false;
+  bool connecting = false;
   {
     ServerConnection::Locked lock(*d->server);
     pa_context* context = lock.context();
@@ -122,11 +122,11 @@ bool OutputStream::open() {
       buffer.prebuf = std::uint32_t(-1);
       buffer.minreq = std::uint32_t(-1);
       buffer.fragsize = std::uint32_t(-1);
-      asked = pa_stream_connect_playback(d->stream, nullptr, &buffer, PA_STREAM_ADJUST_LATENCY, nullptr,
-                                         nullptr) == 0;
+      connecting = pa_stream_connect_playback(d->stream, nullptr, &buffer, PA_STREAM_ADJUST_LATENCY, nullptr,
+                                              nullptr) == 0;
     }
   }
-  if (asked) d->server->waitFor([this] { return d->state != PA_STREAM_CREATING; }, kOpenMs);
+  if (connecting) d->server->waitFor([this] { return d->state != PA_STREAM_CREATING; }, kOpenMs);
   if (!usable()) {
     close();
     d->refused = true;
