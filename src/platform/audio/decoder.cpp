@@ -1,15 +1,25 @@
 #include "platform/audio/decoder.h"
 
-#include <sndfile.h>
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/log.h>
+#include <libavutil/mem.h>
+#include <libavutil/samplefmt.h>
+}
 #include <soxr.h>
 
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
-#include <cstdint>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <limits>
+#include <mutex>
 
 #include "platform/files.h"
 #include "platform/qt_support.h"
@@ -18,68 +28,86 @@ namespace platform::audio {
 
 namespace {
 
-// The bytes that the decoding library reads: it never opens a path itself.
-class ByteSource {
- public:
-  virtual ~ByteSource() = default;
-  virtual sf_count_t length() = 0;
-  // The new position, or -1 for a position outside the bytes.
-  virtual sf_count_t seek(sf_count_t offset, int whence) = 0;
-  virtual sf_count_t read(void* into, sf_count_t count) = 0;
-  virtual sf_count_t tell() = 0;
-};
+// The containers that are taken: those of sound, and those of films, whose sound plays. Lists of other
+// files and addresses (playlists, concatenation scripts, streaming manifests), pictures, subtitles and
+// the library's own devices and filters are not among them.
+constexpr const char* kSoundFormats =
+    "mp3,wav,w64,flac,ogg,mov,asf,matroska,aac,aiff,au,caf,avi,flv,mpeg,mpegts,ac3,eac3,dts,amr,amrnb,amrwb,"
+    "wv,ape,tta,tak,mpc,mpc8,voc,xwma,dsf,truehd,mlp,gsm,sox,rm,nut,ircam,wsaud,shn,spdif,dtshd,loas,latm";
 
-sf_count_t sourceLength(void* source) {
-  return static_cast<ByteSource*>(source)->length();
-}
-sf_count_t sourceSeek(sf_count_t offset, int whence, void* source) {
-  return static_cast<ByteSource*>(source)->seek(offset, whence);
-}
-sf_count_t sourceRead(void* into, sf_count_t count, void* source) {
-  return static_cast<ByteSource*>(source)->read(into, std::max<sf_count_t>(count, 0));
-}
-sf_count_t sourceWrite(const void*, sf_count_t, void*) {
-  return 0;
-}
-sf_count_t sourceTell(void* source) {
-  return static_cast<ByteSource*>(source)->tell();
+// The library reads this much of its bytes at a time.
+constexpr int kReadAhead = 64 * 1024;
+
+// Damaged stretches of a file are passed over; this many in a row without a sound between them end it.
+constexpr int kMostFailuresInARow = 1000;
+
+// The library's own messages are taken here: they name no file and come for every damaged frame and
+// every retry, so they are not printed. Whoever plays a source says in one line of its own what could
+// not be played.
+void libraryMessage(void*, int, const char*, std::va_list) {}
+
+void takeLibraryMessages() {
+  static std::once_flag once;
+  std::call_once(once, [] { av_log_set_callback(libraryMessage); });
 }
 
-// Where a seek lands, within [0, size]; -1 outside.
-sf_count_t seekTarget(sf_count_t offset, int whence, sf_count_t position, sf_count_t size) {
-  sf_count_t base = 0;
+int readBytes(void* source, std::uint8_t* into, int count) {
+  const std::int64_t got = static_cast<ByteSource*>(source)->read(into, count);
+  if (got > 0) return int(got);
+  return got == 0 ? AVERROR_EOF : AVERROR(EIO);
+}
+
+std::int64_t seekBytes(void* opaque, std::int64_t offset, int whence) {
+  auto* source = static_cast<ByteSource*>(opaque);
+  whence &= ~AVSEEK_FORCE;
+  const std::int64_t size = source->size();
+  if (whence == AVSEEK_SIZE) return size >= 0 ? size : AVERROR(ENOSYS);
+  std::int64_t base = 0;
   if (whence == SEEK_CUR)
-    base = position;
+    base = source->position();
   else if (whence == SEEK_END)
     base = size;
-  if (offset < -base || offset > size - base) return -1;
-  return base + offset;
+  else if (whence != SEEK_SET)
+    return AVERROR(EINVAL);
+  if (base < 0 || (offset > 0 && base > std::numeric_limits<std::int64_t>::max() - offset)) return AVERROR(EINVAL);
+  const std::int64_t target = base + offset;
+  if (target < 0 || !source->seek(target)) return AVERROR(EIO);
+  return target;
+}
+
+int interrupted(void* source) {
+  return static_cast<ByteSource*>(source)->abandoned() ? 1 : 0;
+}
+
+// Whatever a file names besides itself is never opened.
+int refuseToOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**) {
+  return AVERROR(EPERM);
 }
 
 class MemoryBytes : public ByteSource {
  public:
   explicit MemoryBytes(std::string bytes) : bytes_(std::move(bytes)) {}
-  sf_count_t length() override { return sf_count_t(bytes_.size()); }
-  sf_count_t seek(sf_count_t offset, int whence) override {
-    const sf_count_t target = seekTarget(offset, whence, position_, length());
-    if (target >= 0) position_ = target;
-    return target;
-  }
-  sf_count_t read(void* into, sf_count_t count) override {
-    const sf_count_t n = std::clamp<sf_count_t>(length() - position_, 0, count);
+  std::int64_t read(void* into, std::int64_t count) override {
+    const std::int64_t n = std::clamp<std::int64_t>(size() - position_, 0, count);
     std::memcpy(into, bytes_.data() + position_, std::size_t(n));
     position_ += n;
     return n;
   }
-  sf_count_t tell() override { return position_; }
+  bool seek(std::int64_t position) override {
+    if (position < 0 || position > size()) return false;
+    position_ = position;
+    return true;
+  }
+  std::int64_t position() const override { return position_; }
+  std::int64_t size() const override { return std::int64_t(bytes_.size()); }
 
  private:
   std::string bytes_;
-  sf_count_t position_ = 0;
+  std::int64_t position_ = 0;
 };
 
-// A file read as the decoding library asks for its bytes. Its length is taken once, at the opening:
-// a file that grows meanwhile is read as far as it was then.
+// A file read as the library asks for its bytes. Its length is taken once, at the opening: a file that
+// grows meanwhile is read as far as it was then.
 class FileBytes : public ByteSource {
  public:
   explicit FileBytes(const QString& path) : file_(path) {}
@@ -88,21 +116,17 @@ class FileBytes : public ByteSource {
     size_ = file_.size();
     return true;
   }
-  sf_count_t length() override { return size_; }
-  sf_count_t seek(sf_count_t offset, int whence) override {
-    const sf_count_t target = seekTarget(offset, whence, file_.pos(), size_);
-    if (target < 0 || !file_.seek(target)) return -1;
-    return target;
+  std::int64_t read(void* into, std::int64_t count) override {
+    const qint64 got = file_.read(static_cast<char*>(into), std::clamp<qint64>(size_ - file_.pos(), 0, count));
+    return got < 0 ? -1 : got;
   }
-  sf_count_t read(void* into, sf_count_t count) override {
-    const qint64 got = file_.read(static_cast<char*>(into), std::min<sf_count_t>(count, size_ - file_.pos()));
-    return std::max<qint64>(got, 0);
-  }
-  sf_count_t tell() override { return file_.pos(); }
+  bool seek(std::int64_t position) override { return position >= 0 && position <= size_ && file_.seek(position); }
+  std::int64_t position() const override { return file_.pos(); }
+  std::int64_t size() const override { return size_; }
 
  private:
   QFile file_;
-  sf_count_t size_ = 0;
+  std::int64_t size_ = 0;
 };
 
 struct DeleteResampler {
@@ -115,12 +139,13 @@ struct DeleteResampler {
 class RateConverter {
  public:
   RateConverter(int from, int to, int channels)
-      : ratio_(double(to) / from), channels_(std::size_t(channels)) {
+      : from_(from), ratio_(double(to) / from), channels_(std::size_t(channels)) {
     if (from != to)
       resampler_.reset(soxr_create(from, to, unsigned(channels), nullptr, nullptr, nullptr, nullptr));
   }
   // False when the library would not convert between these rates.
   bool usable() const { return ratio_ == 1.0 || resampler_; }
+  int from() const { return from_; }
 
   // Takes frames; appends every output frame that they complete.
   void add(const float* frames, std::size_t count, std::vector<float>& out) {
@@ -132,10 +157,6 @@ class RateConverter {
   // The source has ended: the last output frames are made.
   void finish(std::vector<float>& out) {
     if (resampler_) process(nullptr, 0, out);
-  }
-  // Back to the state before the first frame: nothing of the sound before is carried into the next.
-  void reset() {
-    if (resampler_) soxr_clear(resampler_.get());
   }
 
  private:
@@ -155,71 +176,258 @@ class RateConverter {
     }
   }
 
+  int from_;
   double ratio_;
   std::size_t channels_;
   std::unique_ptr<soxr, DeleteResampler> resampler_;
 };
 
-struct CloseSoundFile {
-  void operator()(SNDFILE* f) const { sf_close(f); }
-};
+// One sample of a decoded frame as a float, by the frame's sample format.
+template <typename T>
+float sampleValue(const std::uint8_t* data, std::size_t index);
+template <>
+float sampleValue<std::uint8_t>(const std::uint8_t* data, std::size_t index) {
+  return (float(data[index]) - 128.0f) / 128.0f;
+}
+template <>
+float sampleValue<std::int16_t>(const std::uint8_t* data, std::size_t index) {
+  return float(reinterpret_cast<const std::int16_t*>(data)[index]) / 32768.0f;
+}
+template <>
+float sampleValue<std::int32_t>(const std::uint8_t* data, std::size_t index) {
+  return float(double(reinterpret_cast<const std::int32_t*>(data)[index]) / 2147483648.0);
+}
+template <>
+float sampleValue<std::int64_t>(const std::uint8_t* data, std::size_t index) {
+  return float(double(reinterpret_cast<const std::int64_t*>(data)[index]) / 9223372036854775808.0);
+}
+template <>
+float sampleValue<float>(const std::uint8_t* data, std::size_t index) {
+  return reinterpret_cast<const float*>(data)[index];
+}
+template <>
+float sampleValue<double>(const std::uint8_t* data, std::size_t index) {
+  return float(reinterpret_cast<const double*>(data)[index]);
+}
 
-// The most source frames read at once.
-constexpr sf_count_t kBlock = 4096;
+// The first two channels of a frame (the only one twice for a mono frame), interleaved into `into` for
+// an output of `channels`: a mono output takes their mean.
+template <typename T>
+void takeChannels(const AVFrame& frame, bool planar, int channels, std::vector<float>& into) {
+  const std::size_t n = std::size_t(frame.nb_samples);
+  const int sourceChannels = frame.ch_layout.nb_channels;
+  const int right = sourceChannels > 1 ? 1 : 0;
+  const std::uint8_t* leftData = frame.extended_data[0];
+  const std::uint8_t* rightData = planar ? frame.extended_data[right] : frame.extended_data[0];
+  const std::size_t step = planar ? 1 : std::size_t(sourceChannels);
+  const std::size_t rightOffset = planar ? 0 : std::size_t(right);
+  into.resize(n * std::size_t(channels));
+  for (std::size_t i = 0; i < n; ++i) {
+    const float l = sampleValue<T>(leftData, i * step), r = sampleValue<T>(rightData, i * step + rightOffset);
+    if (channels == 1) {
+      into[i] = 0.5f * (l + r);
+    } else {
+      into[2 * i] = l;
+      into[2 * i + 1] = r;
+    }
+  }
+}
+
+// False for a sample format that is not known.
+bool takeFrame(const AVFrame& frame, int channels, std::vector<float>& into) {
+  const auto format = AVSampleFormat(frame.format);
+  const bool planar = av_sample_fmt_is_planar(format);
+  switch (av_get_packed_sample_fmt(format)) {
+    case AV_SAMPLE_FMT_U8:
+      takeChannels<std::uint8_t>(frame, planar, channels, into);
+      return true;
+    case AV_SAMPLE_FMT_S16:
+      takeChannels<std::int16_t>(frame, planar, channels, into);
+      return true;
+    case AV_SAMPLE_FMT_S32:
+      takeChannels<std::int32_t>(frame, planar, channels, into);
+      return true;
+    case AV_SAMPLE_FMT_S64:
+      takeChannels<std::int64_t>(frame, planar, channels, into);
+      return true;
+    case AV_SAMPLE_FMT_FLT:
+      takeChannels<float>(frame, planar, channels, into);
+      return true;
+    case AV_SAMPLE_FMT_DBL:
+      takeChannels<double>(frame, planar, channels, into);
+      return true;
+    default:
+      into.clear();
+      return false;
+  }
+}
+
+// The most source frames read at once by decodeSoundFile.
+constexpr std::size_t kBlock = 4096;
 
 }  // namespace
 
 struct SoundDecoder::Impl {
   std::unique_ptr<ByteSource> source;
-  SF_VIRTUAL_IO io{sourceLength, sourceSeek, sourceRead, sourceWrite, sourceTell};
-  SF_INFO info{};
-  std::unique_ptr<SNDFILE, CloseSoundFile> file;
-  int rate = 0;
-  int channels = 0;
+  int rate = 0;      // of the output
+  int channels = 0;  // of the output
+  AVIOContext* io = nullptr;
+  AVFormatContext* format = nullptr;
+  AVCodecContext* codec = nullptr;
+  AVPacket* packet = nullptr;
+  AVFrame* frame = nullptr;
+  int stream = -1;
   std::unique_ptr<RateConverter> converter;
-  std::vector<float> block;
-  std::vector<float> mixed;
+  std::vector<float> mixed;  // the last frame decoded, at its own rate, in the output's channels
+  int mixedRate = 0;
+  bool draining = false;
   bool ended = false;
+  std::size_t declared = 0;
 
-  bool open(int outRate, int outChannels) {
-    if (outRate < 8000 || outRate > 192000 || outChannels < 1 || outChannels > 2) return false;
-    file.reset(sf_open_virtual(&io, SFM_READ, &info, source.get()));
-    if (!file || info.channels < 1 || info.channels > 64 || info.samplerate < 1000 ||
-        info.samplerate > 768000)
-      return false;
-    // Samples of a floating-point file beyond full scale are clipped, not scaled.
-    sf_command(file.get(), SFC_SET_CLIPPING, nullptr, SF_TRUE);
-    rate = outRate;
-    channels = outChannels;
-    converter = std::make_unique<RateConverter>(info.samplerate, rate, channels);
-    if (!converter->usable()) return false;
-    block.resize(std::size_t(kBlock * info.channels));
-    mixed.resize(std::size_t(kBlock * channels));
-    return true;
+  ~Impl() { closeInput(); }
+
+  void closeInput() {
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+    avcodec_free_context(&codec);
+    avformat_close_input(&format);
+    if (io) av_freep(&io->buffer);
+    avio_context_free(&io);
+    converter.reset();
+  }
+
+  // Opens the bytes from their start: their container, its main sound and the sound's decoder. "" when
+  // it worked, else why not.
+  std::string openInput() {
+    closeInput();
+    draining = ended = false;
+    if (!source->seek(0)) return "cannot be read";
+    auto* buffer = static_cast<unsigned char*>(av_malloc(kReadAhead));
+    if (buffer) io = avio_alloc_context(buffer, kReadAhead, 0, source.get(), readBytes, nullptr, seekBytes);
+    if (!io) {
+      av_free(buffer);
+      return "out of memory";
+    }
+    io->seekable = source->size() >= 0 ? AVIO_SEEKABLE_NORMAL : 0;
+    format = avformat_alloc_context();
+    if (!format) return "out of memory";
+    format->pb = io;
+    format->flags |= AVFMT_FLAG_CUSTOM_IO;
+    format->io_open = refuseToOpen;
+    format->interrupt_callback = {interrupted, source.get()};
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "format_whitelist", kSoundFormats, 0);
+    av_dict_set(&options, "protocol_whitelist", "none", 0);
+    const int opened = avformat_open_input(&format, nullptr, nullptr, &options);
+    av_dict_free(&options);
+    if (opened < 0) return "not a sound file";  // the library has freed the container
+    if (avformat_find_stream_info(format, nullptr) < 0 && source->abandoned()) return "abandoned";
+    const AVCodec* decoder = nullptr;
+    stream = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
+    if (stream == AVERROR_DECODER_NOT_FOUND) return "holds a sound of a kind that is not decoded";
+    if (stream < 0 || !decoder) return "holds no sound";
+    for (unsigned i = 0; i < format->nb_streams; ++i)
+      if (int(i) != stream) format->streams[i]->discard = AVDISCARD_ALL;
+    const AVStream* sound = format->streams[stream];
+    codec = avcodec_alloc_context3(decoder);
+    if (!codec || avcodec_parameters_to_context(codec, sound->codecpar) < 0) return "out of memory";
+    codec->thread_count = 1;
+    codec->pkt_timebase = sound->time_base;
+    if (avcodec_open2(codec, decoder, nullptr) < 0) return "not a sound file";
+    packet = av_packet_alloc();
+    frame = av_frame_alloc();
+    if (!packet || !frame) return "out of memory";
+    if (!makeConverter(codec->sample_rate)) return "not a sound file";
+
+    double seconds = 0;
+    if (sound->duration > 0 && sound->duration != AV_NOPTS_VALUE)
+      seconds = double(sound->duration) * av_q2d(sound->time_base);
+    else if (format->duration > 0)
+      seconds = double(format->duration) / AV_TIME_BASE;
+    declared = std::size_t(std::clamp(seconds * rate, 0.0, 1e12));
+    return {};
+  }
+
+  bool makeConverter(int from) {
+    if (from < 1000 || from > 768000) return false;
+    converter = std::make_unique<RateConverter>(from, rate, channels);
+    return converter->usable();
+  }
+
+  // Decodes the next frame of the sound into `mixed`; false at its end.
+  bool nextFrame() {
+    for (int failures = 0; failures < kMostFailuresInARow;) {
+      if (source->abandoned()) return false;
+      const int received = avcodec_receive_frame(codec, frame);
+      if (received == 0) {
+        const bool known = frame->nb_samples > 0 && frame->ch_layout.nb_channels > 0 &&
+                           takeFrame(*frame, channels, mixed);
+        mixedRate = frame->sample_rate > 0 ? frame->sample_rate : codec->sample_rate;
+        av_frame_unref(frame);
+        if (known) return true;
+        ++failures;
+        continue;
+      }
+      if (received == AVERROR_EOF) return false;
+      if (received != AVERROR(EAGAIN)) {
+        ++failures;  // a damaged frame is passed over
+        continue;
+      }
+      if (draining) return false;
+      if (av_read_frame(format, packet) < 0) {
+        avcodec_send_packet(codec, nullptr);  // the end of the bytes: what the decoder holds comes out
+        draining = true;
+        continue;
+      }
+      if (packet->stream_index == stream && avcodec_send_packet(codec, packet) < 0) ++failures;
+      av_packet_unref(packet);
+    }
+    return false;
   }
 };
 
 SoundDecoder::SoundDecoder(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
 SoundDecoder::~SoundDecoder() = default;
 
-std::unique_ptr<SoundDecoder> SoundDecoder::openFile(const std::string& path, int rate, int channels) {
-  if (path.empty()) return nullptr;
-  const QString name = qs(resolvePath(path));
-  if (!QFileInfo(name).isFile()) return nullptr;
-  auto bytes = std::make_unique<FileBytes>(name);
-  if (!bytes->open()) return nullptr;
+std::unique_ptr<SoundDecoder> SoundDecoder::open(std::unique_ptr<ByteSource> bytes, int rate, int channels,
+                                                 std::string* failure) {
+  const auto fail = [&](std::string why) {
+    if (failure) *failure = std::move(why);
+    return nullptr;
+  };
+  if (!bytes || rate < 8000 || rate > 192000 || channels < 1 || channels > 2) return fail("not a sound file");
+  takeLibraryMessages();
   auto impl = std::make_unique<Impl>();
   impl->source = std::move(bytes);
-  if (!impl->open(rate, channels)) return nullptr;
+  impl->rate = rate;
+  impl->channels = channels;
+  if (std::string why = impl->openInput(); !why.empty()) return fail(std::move(why));
   return std::unique_ptr<SoundDecoder>(new SoundDecoder(std::move(impl)));
 }
 
-std::unique_ptr<SoundDecoder> SoundDecoder::openBytes(std::string bytes, int rate, int channels) {
-  if (bytes.empty()) return nullptr;
-  auto impl = std::make_unique<Impl>();
-  impl->source = std::make_unique<MemoryBytes>(std::move(bytes));
-  if (!impl->open(rate, channels)) return nullptr;
-  return std::unique_ptr<SoundDecoder>(new SoundDecoder(std::move(impl)));
+std::unique_ptr<SoundDecoder> SoundDecoder::openFile(const std::string& path, int rate, int channels,
+                                                     std::string* failure) {
+  const auto fail = [&](const char* why) {
+    if (failure) *failure = why;
+    return nullptr;
+  };
+  if (path.empty()) return fail("no file");
+  const QString name = qs(resolvePath(path));
+  const QFileInfo info(name);
+  if (!info.exists()) return fail("not found");
+  if (!info.isFile()) return fail("not a file");
+  auto bytes = std::make_unique<FileBytes>(name);
+  if (!bytes->open()) return fail("cannot be read");
+  return open(std::move(bytes), rate, channels, failure);
+}
+
+std::unique_ptr<SoundDecoder> SoundDecoder::openBytes(std::string bytes, int rate, int channels,
+                                                      std::string* failure) {
+  if (bytes.empty()) {
+    if (failure) *failure = "not a sound file";
+    return nullptr;
+  }
+  return open(std::make_unique<MemoryBytes>(std::move(bytes)), rate, channels, failure);
 }
 
 std::size_t SoundDecoder::read(std::vector<float>& out, std::size_t frames) {
@@ -227,26 +435,20 @@ std::size_t SoundDecoder::read(std::vector<float>& out, std::size_t frames) {
   const std::size_t first = out.size();
   const auto made = [&] { return (out.size() - first) / std::size_t(m.channels); };
   while (!m.ended && made() < frames) {
-    // Enough source frames for what is still wanted, and a few for the conversion.
-    const double wanted = double(frames - made()) * m.info.samplerate / m.rate + 4;
-    const sf_count_t count = std::clamp<sf_count_t>(sf_count_t(wanted), 64, kBlock);
-    const sf_count_t got = sf_readf_float(m.file.get(), m.block.data(), count);
-    if (got <= 0) {
+    if (!m.nextFrame()) {
       m.ended = true;
       m.converter->finish(out);
       break;
     }
-    for (sf_count_t f = 0; f < got; ++f) {
-      const float* in = &m.block[std::size_t(f * m.info.channels)];
-      const float left = in[0], right = m.info.channels > 1 ? in[1] : in[0];
-      if (m.channels == 1) {
-        m.mixed[std::size_t(f)] = 0.5f * (left + right);
-      } else {
-        m.mixed[std::size_t(f * 2)] = left;
-        m.mixed[std::size_t(f * 2 + 1)] = right;
+    // A sound whose rate changes on the way (joined pieces of a stream) is converted from its new rate.
+    if (m.mixedRate != m.converter->from()) {
+      m.converter->finish(out);
+      if (!m.makeConverter(m.mixedRate)) {
+        m.ended = true;
+        break;
       }
     }
-    m.converter->add(m.mixed.data(), std::size_t(got), out);
+    m.converter->add(m.mixed.data(), m.mixed.size() / std::size_t(m.channels), out);
   }
   for (auto s = out.begin() + std::ptrdiff_t(first); s != out.end(); ++s)
     *s = std::isfinite(*s) ? std::clamp(*s, -1.0f, 1.0f) : 0.0f;
@@ -254,15 +456,13 @@ std::size_t SoundDecoder::read(std::vector<float>& out, std::size_t frames) {
 }
 
 bool SoundDecoder::rewind() {
-  if (sf_seek(d->file.get(), 0, SEEK_SET) != 0) return false;
-  d->converter->reset();
-  d->ended = false;
-  return true;
+  if (d->openInput().empty()) return true;
+  d->ended = true;
+  return false;
 }
 
 std::size_t SoundDecoder::declaredFrames() const {
-  const double frames = double(std::max<sf_count_t>(d->info.frames, 0)) * d->rate / d->info.samplerate;
-  return std::size_t(std::min(frames, 1e12));
+  return d->declared;
 }
 
 bool SoundDecoder::ended() const {

@@ -1,9 +1,14 @@
-// Sound files decoded for the sound output: any sample format, rate and channel count the decoding
-// library reads (WAV with 8, 16, 24 or 32-bit integer or 32-bit float samples, MP3, FLAC, Ogg …),
-// converted to the one format of an output stream as they are read.
+// Sound files decoded for the sound output: whatever the decoding library reads that is sound (WAV with
+// 8, 16, 24 or 32-bit integer or 32-bit float samples, MP3, WMA, AAC/M4A, FLAC, Ogg, the sound of a
+// music video …), converted to the one format of an output stream as it is read.
+//
+// The library is only ever given bytes: a file is read through the program's own file reading, and a
+// web stream through the program's own download (web_source.h). It opens no path, address or other
+// file itself, so a file that names another (a playlist, a reference movie) plays nothing more.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -12,10 +17,27 @@
 
 namespace platform::audio {
 
-// A sound file read in pieces: each read gives the next frames as interleaved samples in [-1, 1] at
-// the given rate (8000-192000) and channel count (1 or 2). A mono sound goes to both channels, the
-// first two channels of a sound with more are kept (a mono output takes their mean), and the rate is
-// converted.
+// The bytes a decoder reads.
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  // Reads up to `count` bytes at the current position: the bytes read, 0 at the end, -1 when the
+  // bytes cannot be had (a failed read, a download that gave up or was abandoned).
+  virtual std::int64_t read(void* into, std::int64_t count) = 0;
+  // Moves to a position within the bytes; false when the source cannot go there.
+  virtual bool seek(std::int64_t position) = 0;
+  virtual std::int64_t position() const = 0;
+  // The number of bytes, -1 while it is not known.
+  virtual std::int64_t size() const = 0;
+  // True once nobody waits for the sound any more: the library stops at its next step.
+  virtual bool abandoned() const { return false; }
+};
+
+// A sound read in pieces: each read gives the next frames as interleaved samples in [-1, 1] at the
+// given rate (8000-192000) and channel count (1 or 2). A mono sound goes to both channels, the first two
+// channels of a sound with more are kept (a mono output takes their mean), and the rate is converted.
+// Of a file with several sounds (a film with several languages) the one the file marks as its main one
+// plays; pictures and films in the file are passed over.
 class SoundDecoder {
  public:
   ~SoundDecoder();
@@ -23,20 +45,27 @@ class SoundDecoder {
   SoundDecoder& operator=(const SoundDecoder&) = delete;
 
   // A decoder that reads the file from the disk as it goes, so that a long file takes little memory.
-  // Nothing for a path that names no regular file (a folder, a pipe) or a file that the decoding
-  // library does not read.
-  static std::unique_ptr<SoundDecoder> openFile(const std::string& path, int rate, int channels);
+  // Nothing for a path that names no regular file (a folder, a pipe) or a file that holds no sound the
+  // library decodes; then `failure`, where given, tells why in a few words ("not found", "not a sound
+  // file" …). The path is a path, whatever it starts with.
+  static std::unique_ptr<SoundDecoder> openFile(const std::string& path, int rate, int channels,
+                                                std::string* failure = nullptr);
   // A decoder of a whole file held in memory.
-  static std::unique_ptr<SoundDecoder> openBytes(std::string bytes, int rate, int channels);
+  static std::unique_ptr<SoundDecoder> openBytes(std::string bytes, int rate, int channels,
+                                                 std::string* failure = nullptr);
+  // A decoder of any bytes, such as a download's (web_source.h).
+  static std::unique_ptr<SoundDecoder> open(std::unique_ptr<ByteSource> bytes, int rate, int channels,
+                                            std::string* failure = nullptr);
 
   // Appends the next frames to `out`: about `frames` of them, fewer at the end of the sound; 0 once
-  // the sound has ended or the file can no longer be read.
+  // the sound has ended or its bytes can no longer be had.
   std::size_t read(std::vector<float>& out, std::size_t frames);
-  // Goes back to the start of the sound; false when the file cannot go back.
+  // Goes back to the start of the sound, which then plays exactly as it did the first time; false when
+  // the bytes cannot go back.
   bool rewind();
 
-  // The length of the sound as its file declares it, in output frames (it may lie), and whether the
-  // file has ended.
+  // The length of the sound as its file declares it, in output frames (it may lie; 0 when it does not
+  // say), and whether the sound has ended.
   std::size_t declaredFrames() const;
   bool ended() const;
 

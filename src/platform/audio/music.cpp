@@ -1,9 +1,12 @@
 #include "platform/audio/music.h"
 
-#include <QAudio>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,19 +15,17 @@
 #include "platform/audio/decoder.h"
 #include "platform/audio/mailbox.h"
 #include "platform/audio/output_stream.h"
-#include "platform/files.h"
+#include "platform/audio/web_sound.h"
 
 namespace platform::audio {
 
 namespace {
 
 // The stream holds this much music ahead of the device: a window or a machine that is busy for a
-// moment does not break the music up.
+// moment does not break the music up, and a window has this long to answer the end of a pass.
 constexpr int kBufferMs = 200;
-// The stream is topped up this often while a track plays, and looked at this often once the track's
-// last frame is written, so that its end is reported as soon as it has been heard.
+// The stream is topped up this often.
 constexpr int kFeedMs = 10;
-constexpr int kEndWatchMs = 1;
 // Frames decoded at least at a time.
 constexpr std::size_t kPieceFrames = 2048;
 // A stream that ran dry waits for a full buffer before it plays on: when the device has played nothing
@@ -32,12 +33,9 @@ constexpr std::size_t kPieceFrames = 2048;
 // plays nothing at all for the longer time has ended the track all the same.
 constexpr qint64 kStillMs = 50;
 constexpr qint64 kSilentDeviceMs = 2000;
-// What may be left in the stream of a pass that ended, by the device's rounding, in microseconds; a
-// pass that starts on more drops it first.
+// What may be left in the stream of a pass cut short, by the device's rounding, in microseconds; a pass
+// that starts on more drops it first.
 constexpr qint64 kLeftOverUs = 5000;
-
-// What the music's thread tells the window, besides the player's states.
-constexpr int kNotDecoded = -1;  // the engine does not read this file: Qt's player takes it
 
 // Between the window's side and the music's thread.
 struct Shared {
@@ -46,8 +44,26 @@ struct Shared {
   std::atomic<float> gain{1.0f};
 };
 
-// Reports to the window: (source number, state or kNotDecoded). Posted to the window's thread.
+// Reports to the window: (source number, state). Posted to the window's thread.
 using Report = std::function<void(unsigned, int)>;
+
+// A web address: the text begins with a scheme and "://". Anything else is a path, whatever it holds.
+bool isAddress(const std::string& text) {
+  const std::size_t colon = text.find("://");
+  if (colon == std::string::npos || colon < 2) return false;
+  return std::all_of(text.begin(), text.begin() + std::ptrdiff_t(colon), [](unsigned char c) {
+    return std::isalnum(c) || c == '+' || c == '-' || c == '.';
+  });
+}
+
+// One line on the error output for a source that gives no sound. Characters that would steer a
+// terminal are shown as '?'.
+void say(const std::string& source, const std::string& why) {
+  std::string shown = source;
+  for (char& c : shown)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  std::fprintf(stderr, "music: %s: %s\n", shown.c_str(), why.c_str());
+}
 
 // One window's music in the music's thread: its track, its decoder and its stream.
 class MusicVoice : public QObject {
@@ -58,24 +74,27 @@ class MusicVoice : public QObject {
     connect(&feeder_, &QTimer::timeout, this, [this] { feed(); });
   }
 
-  // Opens the file and plays it from its start, unless a later source was asked for meanwhile.
-  void open(unsigned source, const std::string& path) {
+  // Opens the source and plays it from its start, unless a later source was asked for meanwhile. A
+  // source that cannot play is silent, reports nothing and says why on the error output.
+  void open(unsigned source, const std::string& url) {
     close();
     if (shared_->latest.load() != source || !stream_.prepare()) return;
-    decoder_ = SoundDecoder::openFile(path, stream_.rate(), stream_.channels());
-    if (!decoder_) {
-      // Not a file the engine reads: a readable file goes to Qt's player, anything else is silent.
-      if (fileExists(path)) report_(source, kNotDecoded);
-      return;
+    if (isAddress(url)) {
+      if (!isWebAddress(url)) return say(url, "not a web address (only http and https addresses play)");
+      web_ = true;
+    } else {
+      std::string failure;
+      decoder_ = SoundDecoder::openFile(url, stream_.rate(), stream_.channels(), &failure);
+      if (!decoder_) return say(url, failure);
     }
     source_ = source;
-    path_ = path;
+    url_ = url;
     start(false);
   }
 
   // Plays the track of this source again from its start.
   void play(unsigned source) {
-    if (source != source_ || shared_->latest.load() != source || path_.empty()) return;
+    if (source != source_ || shared_->latest.load() != source || url_.empty()) return;
     start(true);
   }
 
@@ -84,31 +103,38 @@ class MusicVoice : public QObject {
     stop();
     stream_.flush();
     decoder_.reset();
-    path_.clear();
+    download_.reset();
+    web_ = false;
+    url_.clear();
     source_ = 0;
   }
 
  private:
   // A pass through the track from its start. While there is no sound server, it waits for one.
   void start(bool again) {
+    // A pass that follows the end of the one before is written right behind it; the rest of a pass cut
+    // short is dropped, and so is silence after a track once the track has been heard.
+    const bool follows = again && endReported_;
+    const bool paddedPlayedOut = padded_ && stream_.usable() && stream_.playedUs() + 1000 >= endUs_;
     stop();
-    // Sound of the pass before still in the stream (a pass cut short, silence after a track) is dropped.
-    if (stream_.open() && stream_.writtenUs() - stream_.playedUs() > kLeftOverUs) stream_.flush();
+    if (stream_.open() && stream_.writtenUs() - stream_.playedUs() > kLeftOverUs && (!follows || paddedPlayedOut))
+      stream_.flush();
     pending_.clear();
     taken_ = 0;
-    if (again && !(decoder_->rewind() && decoder_->read(pending_, kPieceFrames) > 0)) {
-      // A decoder that cannot go back to the start, or gives nothing there, is made afresh.
-      pending_.clear();
-      decoder_ = SoundDecoder::openFile(path_, stream_.rate(), stream_.channels());
+    if (web_) {
+      download_ = std::make_unique<WebSound>(url_, stream_.rate(), stream_.channels());
+    } else if (again && !decoder_->rewind()) {
+      // A file that can no longer be read from its start is opened afresh.
+      decoder_ = SoundDecoder::openFile(url_, stream_.rate(), stream_.channels());
       if (!decoder_) return;
     }
     passFrames_ = 0;
     endUs_ = -1;
+    endReported_ = false;
+    padded_ = false;
     playing_ = true;
     feed();
-    if (!playing_) return;
-    report_(source_, 3);
-    feeder_.start(kFeedMs);
+    if (playing_) feeder_.start(kFeedMs);
   }
 
   void stop() {
@@ -118,48 +144,51 @@ class MusicVoice : public QObject {
 
   std::size_t pendingFrames() const { return (pending_.size() - taken_) / std::size_t(stream_.channels()); }
 
-  // Writes what the stream takes, decoding as it goes; at the end of the track, waits until the stream
-  // has played it out and reports the end.
+  // Decoded frames of the track: from the file, or what the download has brought so far.
+  std::size_t decode(std::size_t frames) {
+    pending_.clear();
+    taken_ = 0;
+    return web_ ? download_->read(pending_, frames) : decoder_->read(pending_, frames);
+  }
+  bool trackEnded() const { return web_ ? download_->ended() : decoder_->ended(); }
+
+  // Writes what the stream takes, decoding as it goes. Once the last frame of the track is written, the
+  // end of the pass is reported; unless the next pass follows, the end is then carried through the
+  // stream until the device has played it.
   void feed() {
     if (!playing_) return;
     // A stream that failed (its device or the sound server went away) is opened again on the default
     // device, and the track goes on there from where it was cut; while no server is there, it waits.
     if (!stream_.usable()) {
-      if (!stream_.open()) {
-        if (feeder_.interval() != kFeedMs) feeder_.start(kFeedMs);
-        return;
-      }
+      if (!stream_.open()) return;
       if (endUs_ >= 0) endUs_ = 0;  // the end of the track went with the stream that failed
     }
-    const std::size_t channels = std::size_t(stream_.channels());
     for (std::size_t room = stream_.room(); room > 0;) {
-      if (pendingFrames() == 0) {
-        if (decoder_->ended()) break;
-        pending_.clear();
-        taken_ = 0;
-        decoder_->read(pending_, std::max(room, kPieceFrames));
-        continue;
-      }
+      if (pendingFrames() == 0 && (trackEnded() || decode(std::max(room, kPieceFrames)) == 0)) break;
       const std::size_t n =
           stream_.write(pending_.data() + taken_, std::min(room, pendingFrames()), shared_->gain.load());
       if (n == 0) break;
-      taken_ += n * channels;
+      if (passFrames_ == 0) report_(source_, 3);
+      taken_ += n * std::size_t(stream_.channels());
       passFrames_ += n;
       room -= n;
     }
-    if (pendingFrames() > 0 || !decoder_->ended()) return;
+    if (pendingFrames() > 0 || !trackEnded()) return;
     if (passFrames_ == 0) {
-      stop();  // no sound in the file: an error, not the end of a track
+      // No sound in the source: an error, not the end of a track.
+      stop();
+      const std::string failure = web_ ? download_->failure() : "";
+      say(url_, failure.empty() ? "holds no sound" : failure);
       return;
     }
-    if (endUs_ < 0) {
+    if (!endReported_) {
+      endReported_ = true;
       endUs_ = stream_.writtenUs();
-      // A track shorter than the stream's buffer is followed by silence, so that the stream starts it.
-      if (passFrames_ < bufferFrames()) stream_.writeSilence(bufferFrames() - passFrames_);
-      feeder_.start(kEndWatchMs);
       lastPlayedUs_ = -1;
+      report_(source_, 1);
+      return;
     }
-    // The end of the track is reported once the device has played it.
+    // The window has not asked for the next pass (yet): the device plays the track to its end.
     const qint64 played = stream_.playedUs();
     if (played + 1000 < endUs_) {
       if (played != lastPlayedUs_) {
@@ -167,30 +196,33 @@ class MusicVoice : public QObject {
         stillFor_.start();
         return;
       }
-      if (stillFor_.elapsed() >= kStillMs) stream_.writeSilence(stream_.room());
+      // A stream that holds less than its buffer does not start: silence after the track starts it.
+      if (stillFor_.elapsed() >= kStillMs) padded_ = stream_.writeSilence(stream_.room()) > 0 || padded_;
       if (stillFor_.elapsed() < kSilentDeviceMs) return;
     }
     stop();
-    report_(source_, 1);
   }
-
-  std::size_t bufferFrames() const { return std::size_t(stream_.rate()) * kBufferMs / 1000; }
 
   std::shared_ptr<Shared> shared_;
   Report report_;
   OutputStream stream_{kBufferMs};
   QTimer feeder_{this};
   std::unique_ptr<SoundDecoder> decoder_;
-  std::string path_;
+  std::unique_ptr<WebSound> download_;
+  bool web_ = false;
+  std::string url_;
   unsigned source_ = 0;
   std::vector<float> pending_;  // decoded, from taken_ on not yet written
   std::size_t taken_ = 0;       // samples
   std::size_t passFrames_ = 0;  // written in this pass
-  // Where the track ends in the stream's time, once its last frame is written; what the device had
-  // played when last looked at, and since when.
+  // Where the track ends in the stream's time, once its last frame is written, and whether that was
+  // reported; what the device had played when last looked at, and since when; whether silence follows
+  // the track in the stream.
   qint64 endUs_ = -1;
+  bool endReported_ = false;
   qint64 lastPlayedUs_ = -1;
   QElapsedTimer stillFor_;
+  bool padded_ = false;
   bool playing_ = false;
 };
 
@@ -210,48 +242,26 @@ class MusicPlayer : public MediaBackend {
 
   void open(const std::string& url) override {
     const unsigned source = ++shared_->latest;
-    if (qt_) qt_->close();
-    route_ = Route::None;
     if (url.empty()) {
       toVoice([](MusicVoice& v) { v.close(); });
       return;
     }
-    url_ = url;
-    if (url.find("://") != std::string::npos) {
-      toVoice([](MusicVoice& v) { v.close(); });
-      playByQt();
-      return;
-    }
-    route_ = Route::Engine;
     ensureVoice();
     toVoice([source, url](MusicVoice& v) { v.open(source, url); });
   }
 
   void close() override {
     ++shared_->latest;
-    route_ = Route::None;
     toVoice([](MusicVoice& v) { v.close(); });
-    if (qt_) qt_->close();
   }
 
   void play() override {
-    if (route_ == Route::Engine) {
-      toVoice([source = shared_->latest.load()](MusicVoice& v) { v.play(source); });
-    } else if (route_ == Route::Qt) {
-      qt_->play();
-    }
+    toVoice([source = shared_->latest.load()](MusicVoice& v) { v.play(source); });
   }
 
-  void setVolume(int volume) override {
-    volume_ = volume;
-    shared_->gain = float(
-        QAudio::convertVolume(volume / 100.0, QAudio::LogarithmicVolumeScale, QAudio::LinearVolumeScale));
-    if (qt_) qt_->setVolume(volume);
-  }
+  void setVolume(int volume) override { shared_->gain = musicGain(volume); }
 
  private:
-  enum class Route { None, Engine, Qt };
-
   void ensureVoice() {
     if (voice_) return;
     voice_ = new MusicVoice(shared_, [this, window = inbox_.address()](unsigned source, int what) {
@@ -265,35 +275,14 @@ class MusicPlayer : public MediaBackend {
     thread_->get().post([voice = voice_, call = std::move(call)] { call(*voice); });
   }
 
-  void received(unsigned source, int what) {
-    if (source != shared_->latest.load() || route_ != Route::Engine) return;
-    if (what == kNotDecoded) {
-      playByQt();
-    } else if (stateChanged) {
-      stateChanged(what);
-    }
-  }
-
-  void playByQt() {
-    route_ = Route::Qt;
-    if (!qt_) {
-      qt_ = createQtMediaPlayer();
-      qt_->setVolume(volume_);
-      qt_->stateChanged = [this](int state) {
-        if (route_ == Route::Qt && stateChanged) stateChanged(state);
-      };
-    }
-    qt_->open(url_);
+  void received(unsigned source, int state) {
+    if (source == shared_->latest.load() && stateChanged) stateChanged(state);
   }
 
   std::shared_ptr<MusicThread> thread_;
   std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
   Mailbox inbox_;                // the window's thread takes the voice's reports here
-  MusicVoice* voice_ = nullptr;  // in the music's thread, made at the first track the engine plays
-  std::unique_ptr<MediaBackend> qt_;
-  Route route_ = Route::None;
-  std::string url_;
-  int volume_ = 100;
+  MusicVoice* voice_ = nullptr;  // in the music's thread, made at the first track
 };
 
 }  // namespace
@@ -308,6 +297,12 @@ AudioThread& MusicThread::get() {
 
 std::unique_ptr<MediaBackend> createMusicPlayer(std::shared_ptr<MusicThread> thread) {
   return std::make_unique<MusicPlayer>(std::move(thread));
+}
+
+float musicGain(int volume) {
+  const double v = std::clamp(volume, 0, 100) / 100.0;
+  if (v >= 1) return 1.0f;
+  return float(std::min(1.0, -std::log(1 - v) / std::log(100.0)));
 }
 
 }  // namespace platform::audio

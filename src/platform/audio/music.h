@@ -1,8 +1,12 @@
-// The media player's engine on the real desktop. A track that the decoding library reads (MP3, WAV,
-// FLAC, Ogg Vorbis, Opus …) is decoded in pieces as it plays, in the music's thread, into an output
-// stream of the player's own; so the window's thread never waits for a file, a decoder or a device.
-// Other files (AAC, WMA …) and web addresses are played by Qt's media player, made for the window at
-// the first such source.
+// The media player's engine on the real desktop. A track is decoded in pieces as it plays (decoder.h),
+// in the music's thread, into an output stream of the player's own; a web address is downloaded and
+// decoded in a thread of its own (web_sound.h). So the window's thread never waits for a file, a
+// decoder, the network or a device.
+//
+// The end of a track is reported as soon as its last frames are in the stream, while the device still
+// plays them: a window that answers with play has the next pass written right behind them, so that a
+// loop has no hole whatever the device's latency. A window that does not answer hears the track to its
+// end.
 #pragma once
 
 #include <memory>
@@ -26,7 +30,8 @@ class MusicThread {
 
 std::unique_ptr<MediaBackend> createMusicPlayer(std::shared_ptr<MusicThread> thread);
 
-// Qt's media player, for the sources that the engine does not decode.
-std::unique_ptr<MediaBackend> createQtMediaPlayer();
+// The gain of a player's volume (0-100): a logarithmic scale, on which 50 is a sixth of full loudness
+// and 90 half of it, as players of the kind set it.
+float musicGain(int volume);
 
 }  // namespace platform::audio
