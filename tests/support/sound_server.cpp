@@ -1,7 +1,5 @@
 #include "support/sound_server.h"
 
-#include <sndfile.h>
-
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
@@ -276,34 +274,6 @@ std::string WaveBytes(const WaveSpec& spec) {
     }
   }
   return out;
-}
-
-bool WriteTone(const std::string& path, const WaveSpec& spec) {
-  const QString kind = QFileInfo(QString::fromStdString(path)).suffix().toLower();
-  SF_INFO info{};
-  info.samplerate = spec.rate;
-  info.channels = spec.channels;
-  if (kind == QLatin1String("wav"))
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-  else if (kind == QLatin1String("mp3"))
-    info.format = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
-  else if (kind == QLatin1String("flac"))
-    info.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
-  else if (kind == QLatin1String("ogg"))
-    info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
-  else
-    return false;
-  SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-  if (!file) return false;
-  const auto frames = sf_count_t(std::lround(spec.seconds * spec.rate));
-  std::vector<float> samples(std::size_t(frames * spec.channels));
-  for (sf_count_t f = 0; f < frames; ++f) {
-    const double wave = std::sin(2 * std::numbers::pi * spec.frequency * double(f) / spec.rate);
-    for (int c = 0; c < spec.channels; ++c)
-      samples[std::size_t(f * spec.channels + c)] = float(wave * (c == 0 ? spec.left : spec.right));
-  }
-  const bool whole = sf_writef_float(file, samples.data(), frames) == frames;
-  return sf_close(file) == 0 && whole;
 }
 
 }  // namespace testing_support

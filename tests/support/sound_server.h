@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "support/media_files.h"
+
 namespace testing_support {
 
 class SoundServer {
@@ -54,25 +56,8 @@ class SoundServer {
 int SoundMs(const std::vector<double>& loudness, double floor = 0.01);
 int LongestGapMs(const std::vector<double>& loudness, double floor = 0.01);
 
-// The bytes of a WAV file holding a tone (440 Hz unless told): integer samples of 8, 16, 24 or 32 bits,
-// or 32-bit floating point; the left (or only) channel at amplitude `left`, the right one at `right`; a
-// plain or an extensible format chunk.
-struct WaveSpec {
-  int rate = 44100;
-  int channels = 2;
-  int bits = 16;
-  bool floating = false;
-  bool extensible = false;
-  double seconds = 0.5;
-  double left = 0.5;
-  double right = 0.25;
-  double frequency = 440;
-};
+// The bytes of a WAV file holding the tone that `spec` describes: integer samples of 8, 16, 24 or 32
+// bits, or 32-bit floating point; a plain or an extensible format chunk.
 std::string WaveBytes(const WaveSpec& spec);
-
-// Writes the tone that `spec` describes (its rate, channels, length and loudness; the sample format is
-// the file kind's own) as the kind of file its name ends with: ".wav", ".mp3", ".flac" or ".ogg".
-// False when it could not be written.
-bool WriteTone(const std::string& path, const WaveSpec& spec);
 
 }  // namespace testing_support
