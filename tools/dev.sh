@@ -11,11 +11,10 @@ what=${1:-run}
 
 packages=(
   cmake g++ make git
-  qt6-base-dev qt6-multimedia-dev libqt6multimedia6 libgl-dev
-  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly gstreamer1.0-libav
+  qt6-base-dev libgl-dev
   fonts-noto-cjk fonts-arphic-ukai
   qt6-translations-l10n
-  libavformat-dev libavcodec-dev libsndfile1-dev libsoxr-dev libpulse-dev pkg-config pulseaudio pulseaudio-utils
+  libavformat-dev libavcodec-dev libsoxr-dev libpulse-dev pkg-config pulseaudio pulseaudio-utils
   libgtest-dev xvfb xauth iproute2
 )
 missing=()
