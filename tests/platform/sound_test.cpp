@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -15,7 +16,10 @@
 #include <optional>
 
 #include "platform/audio/decoder.h"
+#include "platform/files.h"
 #include "platform/real_desktop.h"
+#include "support/media_files.h"
+#include "support/page_server.h"
 #include "support/real_sound.h"
 #include "support/window_beat.h"
 
@@ -82,6 +86,143 @@ TEST(SoundFile, EveryCommonWaveFormatIsDecodedIntoTheOutputFormat) {
         EXPECT_NEAR(double(mono->size()), 0.25 * 44100, 4) << what;
         EXPECT_NEAR(channelRms(*mono, 1, 0), (spec.left + right) / 2 / std::sqrt(2.0), 0.01) << what;
       }
+}
+
+namespace {
+
+// One channel of interleaved samples.
+std::vector<float> channelOf(const std::vector<float>& samples, int channels, int channel) {
+  std::vector<float> one;
+  for (std::size_t i = std::size_t(channel); i < samples.size(); i += std::size_t(channels))
+    one.push_back(samples[i]);
+  return one;
+}
+
+// The whole sound a decoder gives.
+std::vector<float> readAll(platform::audio::SoundDecoder& decoder) {
+  std::vector<float> out;
+  while (decoder.read(out, 4096) > 0) {
+  }
+  return out;
+}
+
+double amplitudeAt(const std::vector<float>& samples, int channels, int rate, double frequency);
+double dB(double amplitude);
+
+}  // namespace
+
+// Every kind of track a timekeeper may pick plays its tone for its length: sound files of each common
+// kind, the sound of a music video, a track with its cover art. Played again from its start, a track
+// gives exactly the same frames, so that a loop neither loses nor adds any.
+TEST(SoundFile, EveryKindOfTrackIsDecodedToItsToneAndLength) {
+  testing_support::TempFolder folder;
+  using testing_support::MediaSpec;
+  const WaveSpec tone{.rate = 44100, .channels = 2, .seconds = 0.5, .left = 0.5, .right = 0.25};
+  struct Kind {
+    const char* name;
+    WaveSpec spec;
+    MediaSpec media;
+    // What the encoder takes from the tone or adds to it, as the decoder gives it.
+    double lostMs, addedMs;
+  };
+  const Kind kinds[] = {
+      {"tone.mp3", tone, {}, 0, 0},
+      {"u8.wav", {.rate = 22050, .channels = 1, .bits = 8, .seconds = 0.5, .left = 0.5}, {}, 0, 0},
+      {"s24.wav", {.rate = 96000, .channels = 2, .bits = 24, .seconds = 0.5}, {}, 0, 0},
+      {"f32.wav", {.rate = 48000, .channels = 2, .bits = 32, .floating = true, .seconds = 0.5}, {}, 0, 0},
+      {"tone.flac", tone, {}, 0, 0},
+      {"tone.ogg", tone, {}, 4, 0},
+      // The WMA decoder gives nothing for its first packet (46 ms); the AAC encoder's padding at the
+      // end (18 ms) stays.
+      {"tone.wma", tone, {}, 50, 0},
+      {"tone.m4a", tone, {}, 0, 20},
+      {"video.mp4", tone, {.video = true}, 0, 20},
+      {"cover.mp3", tone, {.coverArt = true}, 0, 0},
+      {"cover.m4a", tone, {.coverArt = true}, 0, 20},
+  };
+  for (const Kind& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    const fs::path file = folder.path() / kind.name;
+    ASSERT_TRUE(testing_support::WriteMedia(file.string(), kind.spec, kind.media));
+    std::string failure;
+    const auto decoder = platform::audio::SoundDecoder::openFile(file.string(), 48000, 2, &failure);
+    ASSERT_TRUE(decoder) << failure;
+    const std::vector<float> first = readAll(*decoder);
+    const double ms = double(first.size()) / 2 / 48;
+    EXPECT_GE(ms, kind.spec.seconds * 1000 - kind.lostMs - 1);
+    EXPECT_LE(ms, kind.spec.seconds * 1000 + kind.addedMs + 1);
+    const double right = kind.spec.channels == 2 ? kind.spec.right : kind.spec.left;
+    EXPECT_NEAR(dB(amplitudeAt(first, 2, 48000, 440)), dB(kind.spec.left), 1.0) << "left";
+    EXPECT_NEAR(dB(amplitudeAt(channelOf(first, 2, 1), 1, 48000, 440)), dB(right), 1.0) << "right";
+    ASSERT_TRUE(decoder->rewind());
+    EXPECT_TRUE(readAll(*decoder) == first) << "the same frames again";
+  }
+}
+
+// A decoder takes nothing but sound: a file that is none is refused at once and says why, a truncated
+// track gives what it holds, and a list of other files or addresses (a playlist, a concatenation script,
+// a streaming manifest) is no sound and has nothing it names read or fetched. A path is a path, whatever
+// it begins with.
+TEST(SoundFile, WhatIsNoSoundIsRefusedWithItsReasonAndNothingItNamesIsRead) {
+  testing_support::TempFolder folder;
+  testing_support::PageServer pages;
+  const fs::path good = folder.path() / "good.mp3";
+  ASSERT_TRUE(testing_support::WriteTone(good.string(), {.seconds = 1}));
+  const std::string entry = pages.address("/entry.mp3");
+  std::string noise(64 * 1024, '\0');
+  std::uint32_t state = 12345;
+  for (char& c : noise) c = char((state = state * 1103515245u + 12345u) >> 24);
+  ASSERT_TRUE(testing_support::WriteMedia((folder.path() / "silent.mp4").string(), {.seconds = 1},
+                                          {.sound = false, .video = true}));
+  const std::pair<const char*, std::string> files[] = {
+      {"noise.mp3", noise},
+      {"empty.mp3", ""},
+      {"page.mp3", "<!DOCTYPE html><html><body><p>Not a track</p></body></html>\n"},
+      {"list.m3u8", "#EXTM3U\n#EXT-X-TARGETDURATION:10\n#EXTINF:10,\n" + entry + "\n#EXT-X-ENDLIST\n"},
+      {"list.m3u", "#EXTM3U\n#EXTINF:1,Entry\n" + entry + "\n" + good.string() + "\n"},
+      {"list.pls", "[playlist]\nFile1=" + entry + "\nFile2=" + good.string() + "\nNumberOfEntries=2\n"},
+      {"list.ffconcat", "ffconcat version 1.0\nfile '" + good.string() + "'\nfile '" + entry + "'\n"},
+  };
+  for (const auto& [name, bytes] : files) writeFile(folder.path() / name, bytes);
+  struct Case {
+    std::string path, why;
+  };
+  const Case cases[] = {
+      {"noise.mp3", "not a sound file"},
+      {"empty.mp3", "not a sound file"},
+      {"page.mp3", "not a sound file"},
+      {"silent.mp4", "holds no sound"},
+      {"list.m3u8", "not a sound file"},
+      {"list.m3u", "not a sound file"},
+      {"list.pls", "not a sound file"},
+      {"list.ffconcat", "not a sound file"},
+      {"missing.mp3", "not found"},
+      {"", "not a file"},
+      {"concat:" + good.string() + "|" + good.string(), "not found"},
+      {"subfile,,start,0,end,0,,:" + good.string(), "not found"},
+  };
+  QElapsedTimer clock;
+  clock.start();
+  for (const Case& c : cases) {
+    const std::string path = c.path.starts_with("concat:") || c.path.starts_with("subfile,")
+                                 ? c.path
+                                 : (folder.path() / c.path).string();
+    SCOPED_TRACE(path);
+    std::string failure;
+    EXPECT_FALSE(platform::audio::SoundDecoder::openFile(path, 48000, 2, &failure));
+    EXPECT_EQ(failure, c.why);
+  }
+  EXPECT_LT(clock.elapsed(), 2000) << "refused at once";
+  real_sound::waitMs(300);
+  EXPECT_EQ(pages.connections(), 0) << "nothing a list names is fetched";
+
+  // A track cut off at 60 % of its bytes plays the 60 % it holds.
+  const std::optional<std::string> whole = platform::readFileBytes(good.string());
+  ASSERT_TRUE(whole);
+  writeFile(folder.path() / "cut.mp3", whole->substr(0, whole->size() * 6 / 10));
+  const auto cut = platform::audio::SoundDecoder::openFile((folder.path() / "cut.mp3").string(), 48000, 2);
+  ASSERT_TRUE(cut);
+  EXPECT_NEAR(double(readAll(*cut).size()) / 2 / 48000, 0.6, 0.1);
 }
 
 TEST(SoundFile, HostileFilesGiveNothingAtOnceAndLongSoundsAreCut) {

@@ -11,9 +11,12 @@ PageServer::PageServer() {
   server_.listen(QHostAddress::LocalHost, 0);
   QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] {
     while (QTcpSocket* socket = server_.nextPendingConnection()) {
+      ++connections_;
+      open_.insert(socket);
       QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { answer(socket); });
       QObject::connect(socket, &QTcpSocket::disconnected, socket, [this, socket] {
         pending_.erase(socket);
+        open_.erase(socket);
         socket->deleteLater();
       });
     }
@@ -51,6 +54,7 @@ void PageServer::answer(QTcpSocket* socket) {
   if (!request.contains("\r\n\r\n")) return;
   const QByteArray path = request.split(' ').value(1);
   pending_.erase(socket);
+  requests_.push_back(path);
   if (const auto streamed = streams_.find(path); streamed != streams_.end()) {
     send(socket, streamed->second, false);
     return;

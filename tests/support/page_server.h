@@ -7,7 +7,9 @@
 #include <QTcpServer>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 class QTcpSocket;
 
@@ -31,6 +33,11 @@ class PageServer {
   // stays open.
   using Stream = std::function<QByteArray(qint64 sent)>;
   void stream(const QByteArray& path, Stream more) { streams_[path] = std::move(more); }
+  // The paths asked for so far, in their order, and the connections made (a request or not).
+  const std::vector<QByteArray>& requests() const { return requests_; }
+  int connections() const { return connections_; }
+  // The connections still open.
+  int openConnections() const { return int(open_.size()); }
 
  private:
   void answer(QTcpSocket* socket);
@@ -39,6 +46,9 @@ class PageServer {
   std::map<QByteArray, Response> responses_;
   std::map<QByteArray, Stream> streams_;
   std::map<QTcpSocket*, QByteArray> pending_;
+  std::vector<QByteArray> requests_;
+  int connections_ = 0;
+  std::set<QTcpSocket*> open_;
 };
 
 // The text in GB18030 (GBK for every GBK character), as a Chinese page of the older kind is written.

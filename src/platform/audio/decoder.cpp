@@ -69,7 +69,8 @@ std::int64_t seekBytes(void* opaque, std::int64_t offset, int whence) {
     base = size;
   else if (whence != SEEK_SET)
     return AVERROR(EINVAL);
-  if (base < 0 || (offset > 0 && base > std::numeric_limits<std::int64_t>::max() - offset)) return AVERROR(EINVAL);
+  if (base < 0 || (offset > 0 && base > std::numeric_limits<std::int64_t>::max() - offset))
+    return AVERROR(EINVAL);
   const std::int64_t target = base + offset;
   if (target < 0 || !source->seek(target)) return AVERROR(EIO);
   return target;
@@ -117,10 +118,13 @@ class FileBytes : public ByteSource {
     return true;
   }
   std::int64_t read(void* into, std::int64_t count) override {
-    const qint64 got = file_.read(static_cast<char*>(into), std::clamp<qint64>(size_ - file_.pos(), 0, count));
+    const qint64 got =
+        file_.read(static_cast<char*>(into), std::clamp<qint64>(size_ - file_.pos(), 0, count));
     return got < 0 ? -1 : got;
   }
-  bool seek(std::int64_t position) override { return position >= 0 && position <= size_ && file_.seek(position); }
+  bool seek(std::int64_t position) override {
+    return position >= 0 && position <= size_ && file_.seek(position);
+  }
   std::int64_t position() const override { return file_.pos(); }
   std::int64_t size() const override { return size_; }
 
@@ -308,7 +312,7 @@ struct SoundDecoder::Impl {
       av_free(buffer);
       return "out of memory";
     }
-    io->seekable = source->size() >= 0 ? AVIO_SEEKABLE_NORMAL : 0;
+    io->seekable = source->seekable() ? AVIO_SEEKABLE_NORMAL : 0;
     format = avformat_alloc_context();
     if (!format) return "out of memory";
     format->pb = io;
@@ -360,8 +364,8 @@ struct SoundDecoder::Impl {
       if (source->abandoned()) return false;
       const int received = avcodec_receive_frame(codec, frame);
       if (received == 0) {
-        const bool known = frame->nb_samples > 0 && frame->ch_layout.nb_channels > 0 &&
-                           takeFrame(*frame, channels, mixed);
+        const bool known =
+            frame->nb_samples > 0 && frame->ch_layout.nb_channels > 0 && takeFrame(*frame, channels, mixed);
         mixedRate = frame->sample_rate > 0 ? frame->sample_rate : codec->sample_rate;
         av_frame_unref(frame);
         if (known) return true;

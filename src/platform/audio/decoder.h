@@ -29,6 +29,9 @@ class ByteSource {
   virtual std::int64_t position() const = 0;
   // The number of bytes, -1 while it is not known.
   virtual std::int64_t size() const = 0;
+  // Whether the library may move about in the bytes (a download is, within what it keeps: a move ahead
+  // waits for the bytes to come). The library reads the bytes only in their order otherwise.
+  virtual bool seekable() const { return size() >= 0; }
   // True once nobody waits for the sound any more: the library stops at its next step.
   virtual bool abandoned() const { return false; }
 };

@@ -51,9 +51,8 @@ using Report = std::function<void(unsigned, int)>;
 bool isAddress(const std::string& text) {
   const std::size_t colon = text.find("://");
   if (colon == std::string::npos || colon < 2) return false;
-  return std::all_of(text.begin(), text.begin() + std::ptrdiff_t(colon), [](unsigned char c) {
-    return std::isalnum(c) || c == '+' || c == '-' || c == '.';
-  });
+  return std::all_of(text.begin(), text.begin() + std::ptrdiff_t(colon),
+                     [](unsigned char c) { return std::isalnum(c) || c == '+' || c == '-' || c == '.'; });
 }
 
 // One line on the error output for a source that gives no sound. Characters that would steer a
@@ -117,7 +116,8 @@ class MusicVoice : public QObject {
     const bool follows = again && endReported_;
     const bool paddedPlayedOut = padded_ && stream_.usable() && stream_.playedUs() + 1000 >= endUs_;
     stop();
-    if (stream_.open() && stream_.writtenUs() - stream_.playedUs() > kLeftOverUs && (!follows || paddedPlayedOut))
+    if (stream_.open() && stream_.writtenUs() - stream_.playedUs() > kLeftOverUs &&
+        (!follows || paddedPlayedOut))
       stream_.flush();
     pending_.clear();
     taken_ = 0;

@@ -56,7 +56,8 @@ constexpr int kMostRedirects = 8;
 
 bool isHttp(const QUrl& url) {
   const QString scheme = url.scheme().toLower();
-  return url.isValid() && !url.host().isEmpty() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+  return url.isValid() && !url.host().isEmpty() &&
+         (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
 // Runs the events of the calling thread (the download's) until more come; at least every kLookMs, by
@@ -72,8 +73,8 @@ std::string failureOf(const QNetworkReply& reply) {
     case QNetworkReply::TooManyRedirectsError:
     case QNetworkReply::InsecureRedirectError:
       return "sent on too often";
-    case QNetworkReply::ProtocolUnknownError:
-      return "not a web address";
+    case QNetworkReply::ProtocolUnknownError:  // the address is one: a redirect led elsewhere
+      return "sent on to an address that is not a web address";
     default:
       return "no answer";
   }
@@ -84,7 +85,8 @@ class Download : public ByteSource {
  public:
   Download(QNetworkAccessManager& network, const QUrl& url, WebSoundState& state) : state_(state) {
     QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::UserVerifiedRedirectPolicy);
     request.setMaximumRedirectsAllowed(kMostRedirects);
     // The bytes as the server holds them: their length is the file's.
     request.setRawHeader("Accept-Encoding", "identity");
@@ -142,7 +144,7 @@ class Download : public ByteSource {
   }
 
   bool seek(std::int64_t position) override {
-    if (position < base_ || (whole() && position > size_)) return false;
+    if (position < base_ || (size_ >= 0 && position > size_)) return false;
     if (position > end()) waitUntil([&] { return end() >= position; });
     if (position > end()) return false;
     position_ = position;
@@ -151,7 +153,10 @@ class Download : public ByteSource {
   }
 
   std::int64_t position() const override { return position_; }
-  std::int64_t size() const override { return whole() ? size_ : -1; }
+  // Told only once the whole file is there: until then a look at the end of the file (for its tags or
+  // its length) would wait for all of it before the first sound, and the library does without.
+  std::int64_t size() const override { return base_ == 0 && exhausted() && !failed_ ? end() : -1; }
+  bool seekable() const override { return true; }
   bool abandoned() const override { return state_.abandoned || failed_; }
 
  private:
@@ -244,7 +249,8 @@ class Fetch : public QThread {
     auto download = std::make_unique<Download>(network, QUrl(qs(address_)), *state_);
     if (!download->answered()) return finish("no answer");
     std::string failure;
-    std::unique_ptr<SoundDecoder> decoder = SoundDecoder::open(std::move(download), rate_, channels_, &failure);
+    std::unique_ptr<SoundDecoder> decoder =
+        SoundDecoder::open(std::move(download), rate_, channels_, &failure);
     if (!decoder) return finish(failure);
     const std::size_t ahead = std::size_t(rate_) * kAheadMs / 1000 * std::size_t(channels_);
     std::vector<float> piece;
