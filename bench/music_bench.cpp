@@ -195,5 +195,5 @@ int main(int argc, char** argv) {
     desktop.dispatch([&] { window.Unload(); });
   }
   print(result);
-  platform::leaveProcess(0);
+  return 0;
 }

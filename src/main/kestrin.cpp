@@ -16,5 +16,5 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  platform::leaveProcess(run(argc, argv));
+  return run(argc, argv);
 }

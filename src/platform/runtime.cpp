@@ -114,9 +114,4 @@ bool Runtime::running() {
   return QCoreApplication::instance() != nullptr;
 }
 
-void leaveProcess(int exitCode) {
-  std::fflush(nullptr);
-  std::_Exit(exitCode);
-}
-
 }  // namespace platform

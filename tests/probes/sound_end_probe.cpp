@@ -5,8 +5,9 @@
 //   sound_end_probe FILE MS [music|close]
 //
 // "music" plays the file as a window's music and ends the program with the window open; "close" closes
-// the window first, then ends. Exits with 0 once its desktop and runtime are gone; a fault in the
-// sound's ending aborts it.
+// the window first, then ends. Returns 0 from main, so that the process ends as the program does, with
+// the libraries' own teardown; a fault in the sound's ending aborts it.
+
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -44,5 +45,5 @@ int main(int argc, char** argv) {
     std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(argv[2])));
     if (how == "close") desktop.dispatch([&] { window.Unload(); });
   }
-  platform::leaveProcess(0);  // as the program ends
+  return 0;  // as the program ends
 }

@@ -42,13 +42,14 @@ class PageServer {
  private:
   void answer(QTcpSocket* socket);
 
-  QTcpServer server_;
   std::map<QByteArray, Response> responses_;
   std::map<QByteArray, Stream> streams_;
   std::map<QTcpSocket*, QByteArray> pending_;
   std::vector<QByteArray> requests_;
   int connections_ = 0;
   std::set<QTcpSocket*> open_;
+  // Last, so that it goes first: its connections tell of their end to what is above.
+  QTcpServer server_;
 };
 
 // The text in GB18030 (GBK for every GBK character), as a Chinese page of the older kind is written.

@@ -15,6 +15,5 @@ int main(int argc, char** argv) {
     result = RUN_ALL_TESTS();
     testing_support::SoundServer::shutDown();
   }
-  // A test program ends as the program does.
-  platform::leaveProcess(result);
+  return result;
 }
