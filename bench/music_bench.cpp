@@ -7,8 +7,9 @@
 //
 //   music_bench --track FILE [--passes N] [--tone SECONDS] [--verbose]
 //
-// With --tone, the track is first written as a 440 Hz tone that long, as the kind of file its name
-// ends with (.wav, .mp3, .flac or .ogg). --verbose lists the time between the reported ends of the
+// A relative FILE is read from the current folder. With --tone, the track is first written as a 440 Hz
+// tone that long, as the kind of file its name ends with (.wav, .mp3, .flac or .ogg); without it, a
+// FILE that cannot be read ends the bench with 2. --verbose lists the time between the reported ends of the
 // passes on the error output. The last line is for scripts:
 //   music_bench passes=3000 stalls=0 start_ms=4.1 gap_median_ms=3.2 gap_worst_ms=9.8 held_worst_ms=0.4
 // - start_ms: from setting the address to the first sound at the sink;
@@ -27,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -117,6 +119,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot write %s\n", track.c_str());
     return 2;
   }
+  if (std::error_code e; !std::filesystem::is_regular_file(track, e) || !std::ifstream(track)) {
+    std::fprintf(stderr, "cannot read %s\n", track.c_str());
+    return 2;
+  }
+  // The player reads a relative path from the program's folder; the bench's user means the current one.
+  track = std::filesystem::absolute(track).string();
 
   // The track's length, where the engine reads it.
   Clock::duration stallLimit = kStallMargin;
