@@ -1,22 +1,29 @@
 // The music's loop through the real desktop's media player, as the windows loop it.
 //
 // A window's player is given a track, and each time it reports the end of the track (state 1) it is
-// told to play again, until the track has been played the given number of times. Meanwhile
-// PulseAudio's `parec` records the monitor of the default sink with 1 ms of latency. Needs a running
+// told to play again, until the track has been played the given number of times. Meanwhile the monitor
+// of the default sink is recorded (support/sink_recorder.h), asking for a latency that leaves the
+// sink's timing as a hall's machine has it: 1000 ms unless --latency says otherwise. Needs a running
 // PulseAudio server (PULSE_SERVER names another one).
 //
-//   music_bench --track FILE [--passes N] [--tone SECONDS] [--verbose]
+//   music_bench --track FILE [--passes N] [--tone SECONDS] [--latency MS] [--verbose]
 //
-// With --tone, the track is first written as a 440 Hz tone that long, as the kind of file its name
-// ends with (.wav, .mp3, .flac or .ogg). --verbose lists the time between the reported ends of the
-// passes on the error output. The last line is for scripts:
-//   music_bench passes=3000 stalls=0 start_ms=4.1 gap_median_ms=3.2 gap_worst_ms=9.8 held_worst_ms=0.4
+// A relative FILE is read from the current folder. With --tone, the track is first written as a 440 Hz
+// tone that long, as the kind of file its name ends with (.wav, .mp3, .flac or .ogg); without it, a
+// FILE that cannot be read ends the bench with 2. --verbose lists the time between the reported ends of
+// the passes, and each silence heard, on the error output. The last line is for scripts:
+//   music_bench passes=300 stalls=0 start_ms=29.5 gap_median_ms=50.6 gap_worst_ms=100.9
+//   held_worst_ms=0.1 latency_ms=1000 lost_ms=0.0
 // - start_ms: from setting the address to the first sound at the sink;
 // - gap_median_ms, gap_worst_ms: the silences at the sink between the passes (and any silence within
 //   one), measured in the recording's own samples;
 // - held_worst_ms: the longest the window's thread spent in a call to the player (its address, play,
 //   volume, close) or in the handling of one of its reports, less any time it waited for a processor
 //   that other programs had;
+// - latency_ms: the recording's latency;
+// - lost_ms: the sink's time that the recording does not hold (the server lost it, or the recording
+//   broke, both also told on the error output). A silence that touches lost data is left out of the
+//   gaps, and so is a start that it hides: never counted as silence. -1 after a stall.
 // - stalls: 1 when no pass ended within the track's length and 10 s; a watchdog thread then ends the
 //   run at once (with MUSIC_BENCH_HOLD set in the environment, ten minutes later, for a debugger to look
 //   at the threads).
@@ -27,6 +34,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -68,26 +76,41 @@ struct Result {
   int passes = 0;
   bool stalled = false;
   double startMs = -1, gapMedianMs = -1, gapWorstMs = -1, heldWorstMs = 0;
+  int latencyMs = 0;
+  double lostMs = -1;
 };
 
 void print(const Result& r) {
   std::printf(
       "music_bench passes=%d stalls=%d start_ms=%.1f gap_median_ms=%.1f gap_worst_ms=%.1f "
-      "held_worst_ms=%.1f\n",
-      r.passes, r.stalled ? 1 : 0, r.startMs, r.gapMedianMs, r.gapWorstMs, r.heldWorstMs);
+      "held_worst_ms=%.1f latency_ms=%d lost_ms=%.1f\n",
+      r.passes, r.stalled ? 1 : 0, r.startMs, r.gapMedianMs, r.gapWorstMs, r.heldWorstMs, r.latencyMs,
+      r.lostMs);
   std::fflush(stdout);
 }
 
 // The silences between the stretches of sound heard since `from`, in ms; a silence between two passes
-// that was too short to split them counts as none.
-std::vector<double> silences(const std::vector<testing_support::SinkRecorder::Sound>& sounds,
-                             Clock::time_point from, int passes) {
+// that was too short to split them counts as none. A silence that holds lost data is no measure, and
+// neither are the ends of the passes that a loss may hide (one, and one more for each track's length
+// that it spans).
+std::vector<double> silences(const testing_support::SinkRecorder& recorder, Clock::time_point from,
+                             int passes, std::int64_t trackSamples, bool verbose) {
+  const auto sounds = recorder.sounds();
   std::vector<double> gaps;
   const auto first =
       std::find_if(sounds.begin(), sounds.end(), [&](const auto& s) { return s.heardAt >= from; });
-  for (auto s = first; s != sounds.end() && std::next(s) != sounds.end(); ++s)
+  for (auto s = first; s != sounds.end() && std::next(s) != sounds.end(); ++s) {
+    if (recorder.lostBetween(s->last, std::next(s)->first)) continue;
     gaps.push_back(double(std::next(s)->first - s->last - 1) * 1000.0 / testing_support::SinkRecorder::kRate);
-  while (int(gaps.size()) < passes - 1) gaps.push_back(0);
+    if (verbose)
+      std::fprintf(stderr, "silence %.1f ms from %.6f s\n", gaps.back(),
+                   std::chrono::duration<double>(recorder.timeOf(s->last + 1).time_since_epoch()).count());
+  }
+  int hidden = 0;
+  for (const auto& loss : recorder.losses())
+    if (recorder.timeOf(loss.first + loss.count) > from)
+      hidden += 1 + int(trackSamples > 0 ? loss.count / trackSamples : 0);
+  while (int(gaps.size()) < passes - 1 - hidden) gaps.push_back(0);
   return gaps;
 }
 
@@ -98,6 +121,7 @@ int main(int argc, char** argv) {
   int passes = 100;
   double tone = 0;
   bool verbose = false;
+  int latencyMs = testing_support::SinkRecorder::kDefaultLatencyMs;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--track") && i + 1 < argc)
       track = argv[++i];
@@ -107,9 +131,12 @@ int main(int argc, char** argv) {
       tone = std::atof(argv[++i]);
     else if (!std::strcmp(argv[i], "--verbose"))
       verbose = true;
+    else if (!std::strcmp(argv[i], "--latency") && i + 1 < argc)
+      latencyMs = std::max(1, std::atoi(argv[++i]));
   }
   if (track.empty()) {
-    std::fprintf(stderr, "usage: music_bench --track FILE [--passes N] [--tone SECONDS]\n");
+    std::fprintf(
+        stderr, "usage: music_bench --track FILE [--passes N] [--tone SECONDS] [--latency MS] [--verbose]\n");
     return 2;
   }
   if (tone > 0 &&
@@ -117,19 +144,29 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot write %s\n", track.c_str());
     return 2;
   }
+  if (std::error_code e; !std::filesystem::is_regular_file(track, e) || !std::ifstream(track)) {
+    std::fprintf(stderr, "cannot read %s\n", track.c_str());
+    return 2;
+  }
+  // The player reads a relative path from the program's folder; the bench's user means the current one.
+  track = std::filesystem::absolute(track).string();
 
   // The track's length, where the engine reads it.
   Clock::duration stallLimit = kStallMargin;
-  if (const auto decoder = platform::audio::SoundDecoder::openFile(track, 48000, 1))
-    stallLimit += std::chrono::milliseconds(decoder->declaredFrames() / 48);
+  std::int64_t trackSamples = 0;
+  if (const auto decoder = platform::audio::SoundDecoder::openFile(track, 48000, 1)) {
+    trackSamples = decoder->declaredFrames();
+    stallLimit += std::chrono::milliseconds(trackSamples / 48);
+  }
 
   Result result;
+  result.latencyMs = latencyMs;
   {
     platform::Runtime runtime(argc, argv);
     platform::RealDesktop desktop("music_bench");
-    testing_support::SinkRecorder recorder;
+    testing_support::SinkRecorder recorder(0.01, 24, latencyMs);
     if (!recorder.running()) {
-      std::fprintf(stderr, "parec did not start\n");
+      std::fprintf(stderr, "no recording: %s\n", recorder.failure().c_str());
       return 2;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -153,6 +190,7 @@ int main(int argc, char** argv) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         if (Clock::now() - Clock::time_point(Clock::duration(lastEnd.load())) < stallLimit) continue;
         Result stalled;
+        stalled.latencyMs = latencyMs;
         stalled.passes = passesEnded;
         stalled.stalled = true;
         print(stalled);
@@ -184,9 +222,17 @@ int main(int argc, char** argv) {
     done = true;
     watchdog.join();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the last sound through the sink
+    if (!recorder.heardUntil(Clock::now(), std::chrono::milliseconds(latencyMs + 5000)))
+      std::fprintf(stderr, "the recording stopped: %s\n",
+                   recorder.failure().empty() ? "the server fell behind" : recorder.failure().c_str());
 
-    if (const auto heard = recorder.firstHeard(start)) result.startMs = msBetween(start, *heard);
-    std::vector<double> gaps = silences(recorder.sounds(), start, passes);
+    const auto heard = recorder.firstHeard(start);
+    if (heard && !recorder.lostBetween(start, *heard)) result.startMs = msBetween(start, *heard);
+    std::vector<double> gaps = silences(recorder, start, passes, trackSamples, verbose);
+    result.lostMs = recorder.lostMs();
+    if (result.lostMs > 0)
+      std::fprintf(stderr, "the recording lost %.1f ms: the silences it touched are left out\n",
+                   result.lostMs);
     if (!gaps.empty()) {
       std::sort(gaps.begin(), gaps.end());
       result.gapMedianMs = gaps[gaps.size() / 2];

@@ -1,22 +1,28 @@
 // How soon a sound is heard after the program asks for it, on the real desktop's system sound.
 //
 // Plays a sound file through the real desktop a number of times, 1.5 s apart so that each starts on a
-// silent stream, while PulseAudio's `parec` records the monitor of the default sink with 1 ms of
-// latency. For each call the onset is the time from the call to the first sample at the sink louder
-// than -40 dBFS, less the time that the file itself takes to get that loud. The first sound also opens
-// the stream and is reported apart. Needs a running PulseAudio server (PULSE_SERVER names another one).
+// silent stream, while the monitor of the default sink is recorded (support/sink_recorder.h), asking
+// for a latency that leaves the sink's timing as a hall's machine has it: 1000 ms unless --latency
+// says otherwise. For each call the onset is the time from the call to the moment the sink plays the
+// first sample louder than -40 dBFS, less the time that the file itself takes to get that loud. The
+// first sound also opens the stream and is reported apart. Needs a running PulseAudio server
+// (PULSE_SERVER names another one).
 //
-//   sound_bench [--sounds N] [--file PATH]
+//   sound_bench [--sounds N] [--file PATH] [--latency MS]
 //
-// The file is the warning sound of the program folder beside the bench unless given. The last line is for
-// scripts:
-//   sound_bench sounds=10 first_ms=9.1 median_ms=1.2 worst_ms=2.3
+// The file is the warning sound of the program folder beside the bench unless given. Each onset is
+// listed on the error output; the last line is for scripts:
+//   sound_bench sounds=10 first_ms=3.0 median_ms=2.4 worst_ms=2.7 latency_ms=1000 lost_ms=0.0
+// lost_ms is the sink's time that the recording does not hold (told on the error output too): a sound
+// whose onset may lie in lost data is left out of the figures, never counted as late (first_ms is then
+// -1). A sound not heard at all before the next call ends the bench with 1.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -32,6 +38,7 @@ namespace {
 
 constexpr int kRate = 48000;
 constexpr double kLoud = 0.01;  // -40 dBFS
+constexpr std::chrono::milliseconds kApart{1500};
 
 double msBetween(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double, std::milli>(to - from).count();
@@ -47,10 +54,13 @@ int main(int argc, char** argv) {
   return 2;
 #else
   int sounds = 10;
+  int latencyMs = testing_support::SinkRecorder::kDefaultLatencyMs;
   std::string file;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--sounds") && i + 1 < argc)
       sounds = std::max(2, std::atoi(argv[++i]));
+    else if (!std::strcmp(argv[i], "--latency") && i + 1 < argc)
+      latencyMs = std::max(1, std::atoi(argv[++i]));
     else if (!std::strcmp(argv[i], "--file") && i + 1 < argc)
       file = argv[++i];
   }
@@ -66,9 +76,9 @@ int main(int argc, char** argv) {
       std::find_if(samples->begin(), samples->end(), [](float s) { return std::abs(s) > kLoud; });
   const double leadMs = double(lead - samples->begin()) * 1000.0 / kRate;
 
-  testing_support::SinkRecorder recorder(kLoud);
+  testing_support::SinkRecorder recorder(kLoud, 24, latencyMs);
   if (!recorder.running()) {
-    std::fprintf(stderr, "parec did not start\n");
+    std::fprintf(stderr, "no recording: %s\n", recorder.failure().c_str());
     return 2;
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -76,22 +86,47 @@ int main(int argc, char** argv) {
   for (int i = 0; i < sounds; ++i) {
     calls.push_back(Clock::now());
     desktop.playSound(file);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    std::this_thread::sleep_for(kApart);
   }
-  std::vector<double> onsets;
-  for (const Clock::time_point call : calls) {
-    const auto heard = recorder.firstHeard(call);
-    onsets.push_back(heard ? msBetween(call, *heard) - leadMs : -1);
-    std::fprintf(stderr, "onset %.1f ms\n", onsets.back());
+  if (!recorder.heardUntil(Clock::now(), std::chrono::milliseconds(latencyMs + 5000)))
+    std::fprintf(stderr, "the recording stopped: %s\n",
+                 recorder.failure().empty() ? "the server fell behind" : recorder.failure().c_str());
+
+  // A sound's onset is unknown when the recording lost data between its call and the first sound
+  // heard after it (the sound may have begun in what was lost), or before the next call when none was.
+  using Onset = std::optional<double>;
+  std::vector<Onset> onsets;
+  int unheard = 0;
+  for (std::size_t i = 0; i < calls.size(); ++i) {
+    const Clock::time_point call = calls[i];
+    const Clock::time_point next = i + 1 < calls.size() ? calls[i + 1] : call + kApart;
+    std::optional<Clock::time_point> heard = recorder.firstHeard(call);
+    if (heard && *heard >= next) heard.reset();
+    const double at = std::chrono::duration<double>(call.time_since_epoch()).count();
+    if (recorder.lostBetween(call, heard.value_or(next))) {
+      onsets.emplace_back();
+      std::fprintf(stderr, "sound %zu (called at %.6f s): onset unknown, the recording lost data\n", i + 1,
+                   at);
+    } else if (!heard) {
+      onsets.emplace_back();
+      ++unheard;
+      std::fprintf(stderr, "sound %zu (called at %.6f s) was not heard\n", i + 1, at);
+    } else {
+      onsets.push_back(msBetween(call, *heard) - leadMs);
+      std::fprintf(stderr, "sound %zu (called at %.6f s): onset %.1f ms\n", i + 1, at, *onsets.back());
+    }
   }
-  if (std::count(onsets.begin(), onsets.end(), -1.0)) {
-    std::fprintf(stderr, "a sound was not heard\n");
-    return 1;
-  }
-  std::vector<double> later(onsets.begin() + 1, onsets.end());
+  if (unheard) return 1;
+  std::vector<double> later;
+  for (std::size_t i = 1; i < onsets.size(); ++i)
+    if (onsets[i]) later.push_back(*onsets[i]);
   std::sort(later.begin(), later.end());
-  std::printf("sound_bench sounds=%d first_ms=%.1f median_ms=%.1f worst_ms=%.1f\n", sounds, onsets.front(),
-              later[later.size() / 2], later.back());
+  const double lostMs = recorder.lostMs();
+  if (lostMs > 0)
+    std::fprintf(stderr, "the recording lost %.1f ms: the onsets it touched are left out\n", lostMs);
+  std::printf("sound_bench sounds=%d first_ms=%.1f median_ms=%.1f worst_ms=%.1f latency_ms=%d lost_ms=%.1f\n",
+              sounds, onsets.front().value_or(-1), later.empty() ? -1 : later[later.size() / 2],
+              later.empty() ? -1 : later.back(), latencyMs, lostMs);
   return 0;
 #endif
 }
