@@ -36,6 +36,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -60,6 +61,13 @@ double waitedForProcessorMs() {
   std::ifstream stat("/proc/thread-self/schedstat");
   long long running = 0, waiting = 0;
   return stat >> running >> waiting ? double(waiting) / 1e6 : 0;
+}
+
+// A time drawn at random from [0, most).
+std::chrono::microseconds randomWithin(std::chrono::milliseconds most) {
+  static std::mt19937 draw(std::random_device{}());
+  return std::chrono::microseconds(
+      std::uniform_int_distribution<std::int64_t>(0, most.count() * 1000 - 1)(draw));
 }
 
 double msBetween(Clock::time_point from, Clock::time_point to) {
@@ -169,7 +177,11 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "no recording: %s\n", recorder.failure().c_str());
       return 2;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // The sink renders in blocks (50 ms at a high latency), timed from when the recording started: the
+    // track starts at a moment of the block drawn at random, so that start_ms over runs is the program's
+    // and not the place of a fixed wait within the block.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500) +
+                                randomWithin(std::chrono::milliseconds(100)));
 
     MusicWindow window(desktop);
     desktop.dispatch([&] { window.Show(); });

@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,6 +40,15 @@ namespace {
 constexpr int kRate = 48000;
 constexpr double kLoud = 0.01;  // -40 dBFS
 constexpr std::chrono::milliseconds kApart{1500};
+
+// A time drawn at random from [0, most). The sink renders in blocks (50 ms at a high latency): each
+// sound is asked for at a moment of the block drawn at random, so that the onsets over a run are the
+// program's and not the place of a fixed wait within the block.
+std::chrono::microseconds randomWithin(std::chrono::milliseconds most) {
+  static std::mt19937 draw(std::random_device{}());
+  return std::chrono::microseconds(
+      std::uniform_int_distribution<std::int64_t>(0, most.count() * 1000 - 1)(draw));
+}
 
 double msBetween(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double, std::milli>(to - from).count();
@@ -81,12 +91,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no recording: %s\n", recorder.failure().c_str());
     return 2;
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500) + randomWithin(std::chrono::milliseconds(100)));
   std::vector<Clock::time_point> calls;
   for (int i = 0; i < sounds; ++i) {
     calls.push_back(Clock::now());
     desktop.playSound(file);
-    std::this_thread::sleep_for(kApart);
+    std::this_thread::sleep_for(kApart + randomWithin(std::chrono::milliseconds(100)));
   }
   if (!recorder.heardUntil(Clock::now(), std::chrono::milliseconds(latencyMs + 5000)))
     std::fprintf(stderr, "the recording stopped: %s\n",

@@ -325,9 +325,15 @@ struct SoundDecoder::Impl {
     const int opened = avformat_open_input(&format, nullptr, nullptr, &options);
     av_dict_free(&options);
     if (opened < 0) return "not a sound file";  // the library has freed the container
-    if (avformat_find_stream_info(format, nullptr) < 0 && source->abandoned()) return "abandoned";
+    // The head of most files tells all the decoder needs; of the others (a bare stream, a transport
+    // stream), the first packets are looked at.
     const AVCodec* decoder = nullptr;
     stream = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
+    const AVCodecParameters* told = stream >= 0 ? format->streams[stream]->codecpar : nullptr;
+    if (!told || told->sample_rate <= 0 || told->ch_layout.nb_channels <= 0) {
+      if (avformat_find_stream_info(format, nullptr) < 0 && source->abandoned()) return "abandoned";
+      stream = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
+    }
     if (stream == AVERROR_DECODER_NOT_FOUND) return "holds a sound of a kind that is not decoded";
     if (stream < 0 || !decoder) return "holds no sound";
     for (unsigned i = 0; i < format->nb_streams; ++i)
