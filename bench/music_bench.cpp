@@ -12,11 +12,13 @@
 // tone that long, as the kind of file its name ends with (.wav, .mp3, .flac or .ogg); without it, a
 // FILE that cannot be read ends the bench with 2. --verbose lists the time between the reported ends of
 // the passes, and each silence heard, on the error output. The last line is for scripts:
-//   music_bench passes=300 stalls=0 start_ms=29.5 gap_median_ms=50.6 gap_worst_ms=100.9
+//   music_bench passes=300 stalls=0 start_ms=29.5 gap_median_ms=0.0 gap_worst_ms=0.0
 //   held_worst_ms=0.1 latency_ms=1000 lost_ms=0.0
 // - start_ms: from setting the address to the first sound at the sink;
 // - gap_median_ms, gap_worst_ms: the silences at the sink between the passes (and any silence within
-//   one), measured in the recording's own samples;
+//   one) until the music is closed, measured in the recording's own samples.
+// Another client's sound at the same sink is heard with the music: it hides silences, and a start
+// while it sounds is heard at once.
 // - held_worst_ms: the longest the window's thread spent in a call to the player (its address, play,
 //   volume, close) or in the handling of one of its reports, less any time it waited for a processor
 //   that other programs had;
@@ -36,6 +38,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -97,17 +100,19 @@ void print(const Result& r) {
   std::fflush(stdout);
 }
 
-// The silences between the stretches of sound heard since `from`, in ms; a silence between two passes
-// that was too short to split them counts as none. A silence that holds lost data is no measure, and
-// neither are the ends of the passes that a loss may hide (one, and one more for each track's length
-// that it spans).
+// The silences between the stretches of sound heard from `from` until the music was closed, in ms; a
+// silence between two passes that was too short to split them counts as none. A silence that holds lost
+// data is no measure, and neither are the ends of the passes that a loss may hide (one, and one more for
+// each track's length that it spans). Silences after the close, between another client's sounds, are
+// not the music's.
 std::vector<double> silences(const testing_support::SinkRecorder& recorder, Clock::time_point from,
-                             int passes, std::int64_t trackSamples, bool verbose) {
+                             Clock::time_point until, int passes, std::int64_t trackSamples, bool verbose) {
   const auto sounds = recorder.sounds();
   std::vector<double> gaps;
   const auto first =
       std::find_if(sounds.begin(), sounds.end(), [&](const auto& s) { return s.heardAt >= from; });
   for (auto s = first; s != sounds.end() && std::next(s) != sounds.end(); ++s) {
+    if (recorder.timeOf(s->last + 1) >= until) break;
     if (recorder.lostBetween(s->last, std::next(s)->first)) continue;
     gaps.push_back(double(std::next(s)->first - s->last - 1) * 1000.0 / testing_support::SinkRecorder::kRate);
     if (verbose)
@@ -120,6 +125,17 @@ std::vector<double> silences(const testing_support::SinkRecorder& recorder, Cloc
       hidden += 1 + int(trackSamples > 0 ? loss.count / trackSamples : 0);
   while (int(gaps.size()) < passes - 1 - hidden) gaps.push_back(0);
   return gaps;
+}
+
+// When sound was first heard at or after `from`: at `from` itself when another client's sound was
+// playing then.
+std::optional<Clock::time_point> onset(const testing_support::SinkRecorder& recorder,
+                                       Clock::time_point from) {
+  for (const auto& s : recorder.sounds()) {
+    if (s.heardAt >= from) return s.heardAt;
+    if (recorder.timeOf(s.last) >= from) return from;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -230,6 +246,7 @@ int main(int argc, char** argv) {
     const Clock::time_point start = Clock::now();
     timed([&] { window.WP.setURL(track); });
     runtime.exec();
+    const Clock::time_point closed = Clock::now();
     timed([&] { window.WP.close(); });
     done = true;
     watchdog.join();
@@ -238,9 +255,9 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "the recording stopped: %s\n",
                    recorder.failure().empty() ? "the server fell behind" : recorder.failure().c_str());
 
-    const auto heard = recorder.firstHeard(start);
+    const auto heard = onset(recorder, start);
     if (heard && !recorder.lostBetween(start, *heard)) result.startMs = msBetween(start, *heard);
-    std::vector<double> gaps = silences(recorder, start, passes, trackSamples, verbose);
+    std::vector<double> gaps = silences(recorder, start, closed, passes, trackSamples, verbose);
     result.lostMs = recorder.lostMs();
     if (result.lostMs > 0)
       std::fprintf(stderr, "the recording lost %.1f ms: the silences it touched are left out\n",
