@@ -243,6 +243,7 @@ class Fetch : public QThread {
   }
 
   void run() override {
+    if (state_->abandoned) return finish("");
     QTimer look;  // wakes the thread's waits, so that they see when the sound is no longer wanted
     look.start(kLookMs);
     QNetworkAccessManager network;
