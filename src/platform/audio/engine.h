@@ -1,7 +1,8 @@
 // The real desktop's audio: the system sound (system_sound.h) and the music of every window's media
-// player (music.h), decoded by one decoder (decoder.h) into output streams of the program's own
-// (output_stream.h), each in a thread of the engine (audio_thread.h). The streams stand on the
-// engine's connection to the sound server, which it holds from its start.
+// player (music.h), from files and from web addresses (web_sound.h), decoded by one decoder (decoder.h)
+// into output streams of the program's own (output_stream.h), each in a thread of the engine
+// (audio_thread.h). The streams stand on the engine's connection to the sound server, which it holds
+// from its start.
 #pragma once
 
 #include <memory>
@@ -18,7 +19,8 @@ class MusicThread;
 class Engine {
  public:
   Engine();
-  // The sound's and the music's threads close their streams and end; then the connection goes.
+  // The sound's and the music's threads close their streams and end, and the downloads of web addresses
+  // with them; then the connection goes.
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
