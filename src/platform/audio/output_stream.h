@@ -21,8 +21,11 @@ std::shared_ptr<SoundOutput> holdSoundOutput();
 
 class OutputStream {
  public:
-  // The stream holds at most this much sound ahead of the device.
-  explicit OutputStream(int bufferMs);
+  // The stream asks the device for a latency of `bufferMs`, and holds that much sound ahead of it. With
+  // `aheadMs`, it takes sound up to that far ahead of the device instead, while the device keeps the
+  // latency asked for: a sound on a silent stream is still heard at once, and the thread that feeds
+  // the stream may wait that long for a processor without leaving it dry.
+  explicit OutputStream(int bufferMs, int aheadMs = 0);
   ~OutputStream();
   OutputStream(const OutputStream&) = delete;
   OutputStream& operator=(const OutputStream&) = delete;
@@ -53,6 +56,9 @@ class OutputStream {
   std::int64_t playedUs() const;
   // The sound the stream holds is dropped: what is written next is heard at once.
   void flush();
+  // The same on the stream as it is: the device plays out what it has taken, then what is written next.
+  // How much has been written and played goes on from what the device has played.
+  void cut();
   void close();
 
  private:

@@ -35,7 +35,7 @@ constexpr auto kProgressAge = std::chrono::milliseconds(10);
 }  // namespace
 
 struct OutputStream::Impl {
-  explicit Impl(int bufferMs) : bufferMs(bufferMs) {}
+  Impl(int bufferMs, int aheadMs) : bufferMs(bufferMs), aheadMs(aheadMs) {}
 
   // In the connection's thread.
   static void stateChanged(pa_stream* stream, void* self) {
@@ -52,8 +52,10 @@ struct OutputStream::Impl {
   std::int64_t usOf(std::int64_t bytes) const {
     return bytes * 1000000 / (std::int64_t(spec.rate) * std::int64_t(pa_frame_size(&spec)));
   }
+  std::int64_t framesOf(std::int64_t us) const { return us * std::int64_t(spec.rate) / 1000000; }
 
   int bufferMs;
+  int aheadMs;
   std::shared_ptr<ServerConnection> server = ServerConnection::shared();
   pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, 0, 0};
   bool prepared = false;
@@ -72,7 +74,7 @@ struct OutputStream::Impl {
   std::vector<float> scratch;
 };
 
-OutputStream::OutputStream(int bufferMs) : d(std::make_unique<Impl>(bufferMs)) {}
+OutputStream::OutputStream(int bufferMs, int aheadMs) : d(std::make_unique<Impl>(bufferMs, aheadMs)) {}
 
 OutputStream::~OutputStream() {
   close();
@@ -142,6 +144,10 @@ bool OutputStream::open() {
 
 std::size_t OutputStream::room() const {
   if (!usable()) return 0;
+  // Ahead of the device: the server keeps what goes beyond the latency asked for in the stream's queue.
+  if (d->aheadMs > 0)
+    return std::size_t(
+        std::max<std::int64_t>(d->framesOf(std::int64_t(d->aheadMs) * 1000 - (writtenUs() - playedUs())), 0));
   ServerConnection::Locked lock(*d->server);
   const std::size_t bytes = pa_stream_writable_size(d->stream);
   return bytes == std::size_t(-1) ? 0 : bytes / pa_frame_size(&d->spec);
@@ -149,10 +155,13 @@ std::size_t OutputStream::room() const {
 
 std::size_t OutputStream::write(const float* samples, std::size_t frames, float gain) {
   if (!usable()) return 0;
+  if (d->aheadMs > 0) frames = std::min(frames, room());
   ServerConnection::Locked lock(*d->server);
   const std::size_t frameBytes = pa_frame_size(&d->spec);
-  const std::size_t writable = pa_stream_writable_size(d->stream);
-  frames = std::min(frames, writable == std::size_t(-1) ? 0 : writable / frameBytes);
+  if (d->aheadMs == 0) {
+    const std::size_t writable = pa_stream_writable_size(d->stream);
+    frames = std::min(frames, writable == std::size_t(-1) ? 0 : writable / frameBytes);
+  }
   if (frames == 0) return 0;
   const std::size_t count = frames * d->spec.channels;
   d->scratch.resize(count);
@@ -198,6 +207,25 @@ void OutputStream::flush() {
   if (!usable()) return;
   close();
   open();
+}
+
+// The server drops what the stream's queue holds; the device plays out what it has taken. What the device
+// had played by then is all that stays written: the estimate may be a few ms off, which only moves how
+// far ahead the next sound is written.
+void OutputStream::cut() {
+  if (!usable()) return;
+  const std::int64_t played = playedUs();
+  {
+    ServerConnection::Locked lock(*d->server);
+    if (pa_operation* dropped = pa_stream_flush(d->stream, nullptr, nullptr)) {
+      pa_operation_unref(dropped);
+      const std::int64_t frameBytes = std::int64_t(pa_frame_size(&d->spec));
+      d->bytesWritten = std::min(d->bytesWritten, d->framesOf(played) * frameBytes);
+      d->playedUs = std::min(d->playedUs, writtenUs());
+      return;
+    }
+  }
+  flush();  // the server did not take the request: a new stream
 }
 
 void OutputStream::close() {

@@ -58,8 +58,10 @@ struct OutputStream::Impl {
   std::vector<std::int16_t> ints;
 };
 
-OutputStream::OutputStream(int bufferMs) : d(std::make_unique<Impl>()) {
-  d->bufferMs = bufferMs;
+// Qt's output takes no more than its buffer: a stream that is to hold sound far ahead has a buffer that
+// long.
+OutputStream::OutputStream(int bufferMs, int aheadMs) : d(std::make_unique<Impl>()) {
+  d->bufferMs = std::max(bufferMs, aheadMs);
 }
 
 OutputStream::~OutputStream() {
@@ -134,6 +136,10 @@ void OutputStream::flush() {
   d->sink->reset();
   d->io = d->sink->start();
   d->bytesWritten = 0;
+}
+
+void OutputStream::cut() {
+  flush();
 }
 
 void OutputStream::close() {

@@ -17,10 +17,14 @@ namespace platform::audio {
 
 namespace {
 
-// The stream holds this much sound ahead of the device, topped up every kFeedMs. A sound started on a
-// silent stream is heard at once; one that cuts another follows at most this much of it.
+// The stream asks the device for this latency: a sound started on a silent stream is heard at once, and
+// one that cuts another follows at most this much of it.
 constexpr int kBufferMs = 15;
-constexpr int kFeedMs = 2;
+// The sound is written this far ahead of the device, so that a bell plays whole on a machine whose
+// processors are all busy (a projector's slides, a video), where the sound's thread may wait tens of ms
+// for one. A longer sound is topped up every kFeedMs.
+constexpr int kAheadMs = 2000;
+constexpr int kFeedMs = 50;
 
 // Decoded sounds kept for their next play: the last few, within this much memory. The sound that
 // plays is kept whatever its size.
@@ -110,7 +114,16 @@ class SystemSound::Worker : public QObject {
   }
 
  private:
+  // What the stream still holds of the sound is dropped.
   void silence() {
+    if (sound_ || written_ > 0) stream_.cut();
+    sound_.reset();
+    written_ = 0;
+    feeder_.stop();
+  }
+
+  // The whole sound is in the stream: the device plays it out.
+  void finished() {
     sound_.reset();
     feeder_.stop();
   }
@@ -124,11 +137,11 @@ class SystemSound::Worker : public QObject {
     const std::size_t channels = std::size_t(stream_.channels());
     const std::size_t frames = sound_->size() / channels;
     written_ += stream_.write(sound_->data() + written_ * channels, frames - written_);
-    if (written_ >= frames) silence();
+    if (written_ >= frames) finished();
   }
 
   std::shared_ptr<std::atomic<unsigned>> latest_;
-  OutputStream stream_{kBufferMs};
+  OutputStream stream_{kBufferMs, kAheadMs};
   QTimer feeder_{this};
   Sound sound_;
   std::size_t written_ = 0;  // frames
