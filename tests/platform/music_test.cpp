@@ -394,7 +394,7 @@ TEST_F(RealSound, MusicFromAWebAddressLoopsAndAnAddressThatGivesNoSoundWaitsForN
     return std::count(pages.requests().begin(), pages.requests().end(), path);
   };
 
-  // The track loops, fetched again for each pass, and so does the address that leads to it.
+  // The track loops, fetched once and played again from memory, and so does the address that leads to it.
   Looping loop(desktop, server, 2);
   for (const char* path : {"/track.mp3", "/moved"}) {
     SCOPED_TRACE(path);
@@ -405,7 +405,7 @@ TEST_F(RealSound, MusicFromAWebAddressLoopsAndAnAddressThatGivesNoSoundWaitsForN
     EXPECT_GT(testing_support::SoundMs(server.stopRecording()), 2 * 400 * 6 / 10) << "both passes heard";
     loop.timed([&] { loop.window.WP.close(); });
   }
-  EXPECT_EQ(fetched("/track.mp3"), 4);
+  EXPECT_EQ(fetched("/track.mp3"), 2);
 
   // Addresses that give no sound.
   const std::pair<const char*, const char*> silent[] = {
@@ -425,7 +425,7 @@ TEST_F(RealSound, MusicFromAWebAddressLoopsAndAnAddressThatGivesNoSoundWaitsForN
     EXPECT_NE(errors.textSoFar().find("music: " + address + ": " + why + "\n"), std::string::npos)
         << errors.textSoFar();
   }
-  EXPECT_EQ(fetched("/track.mp3"), 4) << "nothing fetched where a redirect leads elsewhere";
+  EXPECT_EQ(fetched("/track.mp3"), 2) << "nothing fetched where a redirect leads elsewhere";
   EXPECT_EQ(fetched("/entry.mp3"), 0) << "nothing that a list names";
 
   // Four windows at once: one waits for a server that never answers until it is closed, one until it

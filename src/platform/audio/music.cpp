@@ -101,11 +101,7 @@ class MusicVoice : public QObject {
   void close() {
     stop();
     stream_.flush();
-    decoder_.reset();
-    download_.reset();
-    web_ = false;
-    url_.clear();
-    source_ = 0;
+    letGo();
   }
 
  private:
@@ -122,11 +118,16 @@ class MusicVoice : public QObject {
     pending_.clear();
     taken_ = 0;
     if (web_) {
-      download_ = std::make_unique<WebSound>(url_, stream_.rate(), stream_.channels());
+      if (again && download_)
+        download_->again();
+      else
+        download_ = std::make_unique<WebSound>(url_, stream_.rate(), stream_.channels());
     } else if (again && !decoder_->rewind()) {
-      // A file that can no longer be read from its start is opened afresh.
-      decoder_ = SoundDecoder::openFile(url_, stream_.rate(), stream_.channels());
-      if (!decoder_) return;
+      // A file that can no longer be read from its start (rewritten in place, on a medium that went) is
+      // opened afresh; one that cannot be opened any more is let go.
+      std::string failure;
+      decoder_ = SoundDecoder::openFile(url_, stream_.rate(), stream_.channels(), &failure);
+      if (!decoder_) return forget(failure);
     }
     passFrames_ = 0;
     endUs_ = -1;
@@ -140,6 +141,21 @@ class MusicVoice : public QObject {
   void stop() {
     playing_ = false;
     feeder_.stop();
+  }
+
+  // The source gives no sound: it says why, and nothing is left that a later play could use.
+  void forget(const std::string& why) {
+    say(url_, why);
+    stop();
+    letGo();
+  }
+
+  void letGo() {
+    decoder_.reset();
+    download_.reset();
+    web_ = false;
+    url_.clear();
+    source_ = 0;
   }
 
   std::size_t pendingFrames() const { return (pending_.size() - taken_) / std::size_t(stream_.channels()); }
@@ -176,9 +192,8 @@ class MusicVoice : public QObject {
     if (pendingFrames() > 0 || !trackEnded()) return;
     if (passFrames_ == 0) {
       // No sound in the source: an error, not the end of a track.
-      stop();
       const std::string failure = web_ ? download_->failure() : "";
-      say(url_, failure.empty() ? "holds no sound" : failure);
+      forget(failure.empty() ? "holds no sound" : failure);
       return;
     }
     if (!endReported_) {

@@ -5,9 +5,17 @@
 // Only http and https addresses are fetched, and a redirect is followed only to another such address.
 // A server that sends nothing for kWebPatienceMs is given up. Whatever the download holds is decoded as
 // a file would be: a playlist or a page names nothing that is fetched in turn.
+//
+// The download reads what the decoder asks for as a media player does. Where the server sends parts of
+// the file, a look far ahead of or behind what has come (a film's index at its end, the chunks after a
+// WAV's sound) asks for that part alone; where it sends only the whole file, the file is read in its
+// order. Memory stays bounded whatever the server sends and however fast: a few MB ahead of the decoder
+// are taken from the network, and a file of up to kWebKeptWhole is kept whole, so that its next pass
+// plays from memory; of a longer one, or an endless stream, a window around the decoder.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +23,7 @@
 namespace platform::audio {
 
 inline constexpr int kWebPatienceMs = 10000;
+inline constexpr std::int64_t kWebKeptWhole = 64 << 20;
 
 struct WebSoundState;
 
@@ -27,14 +36,18 @@ class WebSound {
   WebSound(const WebSound&) = delete;
   WebSound& operator=(const WebSound&) = delete;
 
-  // Appends the next frames decoded so far, at most `frames` of them, in the given rate and channels;
-  // never waits.
+  // Appends the next frames of the pass decoded so far, at most `frames` of them, in the given rate and
+  // channels; never waits.
   std::size_t read(std::vector<float>& out, std::size_t frames);
-  // True once every frame of the sound has been read, or the download or the decoding failed.
+  // True once every frame of the pass has been read, or the download or the decoding failed.
   bool ended() const;
-  // Why the address gave no sound, in a few words ("no answer", "not a sound file" …); "" while it
-  // has not failed.
+  // Why the pass gave no sound, in a few words ("no answer", "not a sound file" …); "" while it has
+  // not failed.
   std::string failure() const;
+  // A new pass through the track from its start. Once a pass is decoded to its end, the next one is
+  // decoded ahead (from memory where the file is kept whole, else fetched anew), so that a pass asked
+  // for at the end of the one before follows it at once; one asked for earlier starts anew.
+  void again();
 
   // Ends every download and waits for their threads to end, at most `ms`: before the program ends.
   static void endAll(int ms);
