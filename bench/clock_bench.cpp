@@ -28,20 +28,13 @@
 #include "common/program.h"
 #include "platform/real_desktop.h"
 #include "platform/runtime.h"
+#include "support/busy_processors.h"
 
 #ifdef _WIN32
 #include <process.h>
 #include <stdlib.h>
-
-#include <atomic>
-#include <thread>
 #else
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
-#ifdef __linux__
-#include <sys/prctl.h>
-#endif
 #endif
 
 namespace fs = std::filesystem;
@@ -112,50 +105,6 @@ long ProcessId() {
 #endif
 }
 
-// A second process (a thread on Windows) that keeps one core busy until stopped.
-class Burner {
- public:
-  Burner() {
-#ifdef _WIN32
-    thread_ = std::thread([this] {
-      volatile unsigned long long n = 0;
-      while (!stop_.load(std::memory_order_relaxed)) n = n + 1;
-    });
-#else
-    child_ = fork();
-    if (child_ == 0) {
-#ifdef __linux__
-      prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlives the benchmark
-#endif
-      volatile unsigned long long n = 0;
-      for (;;) n = n + 1;
-    }
-    if (child_ < 0) std::perror("clock_bench: fork");
-#endif
-  }
-  ~Burner() {
-#ifdef _WIN32
-    stop_ = true;
-    thread_.join();
-#else
-    if (child_ > 0) {
-      kill(child_, SIGKILL);
-      waitpid(child_, nullptr, 0);
-    }
-#endif
-  }
-  Burner(const Burner&) = delete;
-  Burner& operator=(const Burner&) = delete;
-
- private:
-#ifdef _WIN32
-  std::atomic<bool> stop_{false};
-  std::thread thread_;
-#else
-  pid_t child_ = -1;
-#endif
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -221,8 +170,7 @@ int main(int argc, char** argv) {
     last = screen.Label2.Caption();
     std::fprintf(stderr, "clock_bench: %d s, %s\n", options.seconds, options.busy ? "busy" : "idle");
     {
-      std::unique_ptr<Burner> burner;
-      if (options.busy) burner = std::make_unique<Burner>();
+      const testing_support::BusyProcessors busy(options.busy ? 1 : 0);
       desktop.dispatch([&] { screen.Command3.press(); });
       started = Clock::now();
       runtime.exec();

@@ -1,6 +1,8 @@
 // A small HTTP server on 127.0.0.1 for the tests of the real backend's web pages: each request is
 // answered with the response stored for its path (404 for any other), then the connection closes;
-// or, for a streamed response, with what a hostile server sends for as long as the client reads.
+// or, for a streamed response, with what a hostile server sends for as long as the client reads. A
+// stored response may be sent in parts (a request's "Range: bytes=N-"), late, and slowly, as a far
+// server sends it.
 #pragma once
 
 #include <QByteArray>
@@ -21,7 +23,10 @@ class PageServer {
     QByteArray status = "200 OK";
     QByteArray contentType;  // no Content-Type header when empty
     QByteArray body;
-    QByteArray headers = {};  // header lines sent as they are, each ended with CR LF
+    QByteArray headers = {};    // header lines sent as they are, each ended with CR LF
+    bool ranges = false;        // sends the part of the body from where a request asks (206)
+    int delayMs = 0;            // answers each request this long after it came
+    qint64 bytesPerSecond = 0;  // sends no faster than this (0: as fast as the client takes it)
   };
 
   PageServer();
@@ -41,6 +46,7 @@ class PageServer {
 
  private:
   void answer(QTcpSocket* socket);
+  void respond(QTcpSocket* socket, const Response& response, qint64 from);
 
   std::map<QByteArray, Response> responses_;
   std::map<QByteArray, Stream> streams_;
