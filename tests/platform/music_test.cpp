@@ -1,11 +1,10 @@
 // The real media player's music, heard at the sink of a private sound server: tracks of each kind looped
-// as the windows loop them, closing, sources that cannot be played, web addresses, and sinks and sound
-// servers that go and come back while the music plays.
+// as the windows loop them, closing, sources that cannot be played, and sinks and sound servers that go
+// and come back while the music plays. Music from web addresses: web_music_test.cpp.
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QUrl>
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -14,27 +13,25 @@
 #include <vector>
 
 #include "platform/audio/music.h"
-#include "platform/audio/web_sound.h"
 #include "platform/files.h"
 #include "platform/real_desktop.h"
 #include "support/media_files.h"
 #include "support/page_server.h"
 #include "support/real_sound.h"
 
-#ifndef _WIN32
-#include <unistd.h>
-#endif
-
 namespace {
 
 namespace fs = std::filesystem;
+using real_sound::between;
+using real_sound::ErrorOutput;
+using real_sound::kLongestCallMs;
+using real_sound::Looping;
 using real_sound::MusicWindow;
 using real_sound::RealSound;
+using real_sound::residentBytes;
+using real_sound::timesNamed;
 using real_sound::waitMs;
 using real_sound::waitUntil;
-
-// The longest the window's thread may be held by a call to the player.
-constexpr qint64 kLongestCallMs = 20;
 
 // Whether the process has loaded GStreamer, which a media framework of the system would bring with it.
 // Nothing where that cannot be told.
@@ -50,126 +47,12 @@ std::optional<bool> gstreamerLoaded() {
 #endif
 }
 
-// The memory the process holds, where the system tells it.
-std::optional<std::int64_t> residentBytes() {
-#ifdef __linux__
-  std::ifstream statm("/proc/self/statm");
-  std::int64_t size = 0, resident = 0;
-  if (statm >> size >> resident) return resident * sysconf(_SC_PAGESIZE);
-#endif
-  return std::nullopt;
-}
-
-// What the process writes to its error output meanwhile, where the system lets it be caught.
-class ErrorOutput {
- public:
-  explicit ErrorOutput(const fs::path& file) : file_(file) {
-#ifndef _WIN32
-    std::fflush(stderr);
-    saved_ = dup(STDERR_FILENO);
-    if (std::FILE* f = std::fopen(file.c_str(), "w")) {
-      dup2(fileno(f), STDERR_FILENO);
-      std::fclose(f);
-    }
-#endif
-  }
-  ~ErrorOutput() {
-    restore();
-  }
-  std::string text() {
-    restore();
-    return textSoFar();
-  }
-  std::string textSoFar() const {
-    std::fflush(stderr);
-    std::ifstream in(file_);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
-
- private:
-  void restore() {
-#ifndef _WIN32
-    if (saved_ < 0) return;
-    std::fflush(stderr);
-    dup2(saved_, STDERR_FILENO);
-    close(saved_);
-    saved_ = -1;
-#endif
-  }
-  fs::path file_;
-  int saved_ = -1;
-};
-
 // Runs pactl against the private server.
 QString pactl(const QStringList& arguments) {
   QProcess p;
   p.start(QStringLiteral("pactl"), arguments);
   p.waitForFinished(5000);
   return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
-
-// A window that plays its track again each time it ends, as the windows do, for a number of passes.
-// The moments of the recording at which each pass started are kept, and how long each call to the
-// player held the window's thread.
-struct Looping {
-  Looping(platform::Desktop& desktop, testing_support::SoundServer& server, int passes)
-      : window(desktop), server(server), passes(passes) {
-    desktop.dispatch([&] { window.Show(); });  // a program without a window ends after its next event
-    window.WP.PlayStateChange = [this](int state) {
-      states.push_back(state);
-      if (state == 3 && playingAfterMs < 0) playingAfterMs = sinceStart.elapsed();
-      if (state != 1) return;
-      starts.push_back(this->server.now());
-      if (++ends < this->passes) timed([&] { window.WP.play(); });
-    };
-    timed([&] { EXPECT_TRUE(window.WP.setVolume(100)); });
-  }
-  // Plays the track from its start, as the first of the passes.
-  void start(const std::string& track) {
-    ends = 0;
-    states.clear();
-    starts = {server.now()};
-    playingAfterMs = -1;
-    sinceStart.start();
-    timed([&] { window.WP.setURL(track); });
-  }
-  bool finish() {
-    return waitUntil([&] { return ends == passes; }, 4000 + passes * 1000);
-  }
-  void timed(const std::function<void()>& call) {
-    QElapsedTimer clock;
-    clock.start();
-    call();
-    longestCallMs = std::max(longestCallMs, clock.elapsed());
-  }
-
-  MusicWindow window;
-  testing_support::SoundServer& server;
-  int passes;
-  int ends = 0;
-  std::vector<int> states;
-  std::vector<std::int64_t> starts;
-  qint64 longestCallMs = 0;
-  // From the start of the track to its first state 3, the first of its sound written.
-  QElapsedTimer sinceStart;
-  qint64 playingAfterMs = -1;
-};
-
-// How often the error output names a source.
-int timesNamed(const std::string& printed, const std::string& source) {
-  int n = 0;
-  const std::string line = "music: " + source + ": ";
-  for (std::size_t at = printed.find(line); at != std::string::npos; at = printed.find(line, at + 1)) ++n;
-  return n;
-}
-
-// The loudness of the recording from one moment to another.
-std::vector<double> between(const std::vector<double>& heard, const testing_support::SoundServer& server,
-                            std::int64_t from, std::int64_t to) {
-  const auto at = [&](std::int64_t moment) {
-    return heard.begin() + std::ptrdiff_t(std::min(server.stepAt(moment), heard.size()));
-  };
-  return {at(from), at(std::max(from, to))};
 }
 
 }  // namespace
@@ -284,6 +167,47 @@ TEST_F(RealSound, MusicClosedIsSilentAtOnceAndAFileThatCannotBeReadIsNeverHeard)
   desktop.dispatch([&] { loop.window.Unload(); });
 }
 
+// A track whose file can no longer be read when it is to play again (rewritten in place, its medium
+// gone) says so in one line, as any source that cannot play does, and leaves nothing that a later play
+// could use.
+TEST_F(RealSound, MusicWhoseFileCanNoLongerBeReadSaysSoOnceAndLeavesNothingToPlay) {
+  platform::RealDesktop desktop("Tallamo");
+  ErrorOutput errors(folder.path() / "errors.txt");
+  Looping loop(desktop, server, 100);
+  const std::pair<const char*, std::function<void(const fs::path&)>> damages[] = {
+      {"not a sound file",
+       [](const fs::path& track) { std::ofstream(track, std::ios::trunc) << "not a track\n"; }},
+      {"not found",
+       [](const fs::path& track) {
+         std::ofstream(track, std::ios::trunc).close();
+         fs::remove(track);
+       }},
+  };
+  for (const auto& [why, damage] : damages) {
+    SCOPED_TRACE(why);
+    const fs::path track = folder.path() / (std::string(why) + ".mp3");
+    ASSERT_TRUE(testing_support::WriteTone(track.string(), {.seconds = 0.4}));
+    loop.start(track.string());
+    ASSERT_TRUE(waitUntil([&] { return loop.ends >= 2; }, 5000));
+    damage(track);
+    EXPECT_TRUE(waitUntil([&] { return timesNamed(errors.textSoFar(), track.string()) > 0; }, 3000));
+    const std::size_t reported = loop.states.size();
+    waitMs(300);  // the end of the last pass
+    server.startRecording();
+    loop.timed([&] { loop.window.WP.play(); });
+    waitMs(700);
+    EXPECT_EQ(testing_support::SoundMs(server.stopRecording()), 0) << "nothing left to play";
+    EXPECT_EQ(loop.states.size(), reported) << "nor to report";
+    EXPECT_EQ(loop.states.back(), 1);
+    EXPECT_NE(errors.textSoFar().find("music: " + track.string() + ": " + why + "\n"), std::string::npos)
+        << errors.textSoFar();
+  }
+  desktop.dispatch([&] { loop.window.Unload(); });
+  const std::string printed = errors.text();
+  for (const auto& [why, damage] : damages)
+    EXPECT_EQ(timesNamed(printed, (folder.path() / (std::string(why) + ".mp3")).string()), 1) << printed;
+}
+
 // What cannot be played is silent, reports no state and says why in one line of the error output: files
 // that are no sound, a folder, a path that is not there, an address of a kind that is not fetched. A
 // truncated track plays what it holds and ends its pass. None holds the window, and a good track set
@@ -349,126 +273,6 @@ TEST_F(RealSound, MusicThatCannotPlayIsSilentSaysWhyOnceAndTheNextTrackStartsAtO
   for (const std::string& source : sources)
     EXPECT_EQ(timesNamed(printed, source), source.ends_with("cut.mp3") ? 0 : 1) << source << "\n" << printed;
   EXPECT_EQ(timesNamed(printed, good.string()), 0);
-}
-
-// Music from a web address is fetched and decoded off the window's thread, and loops as a file does,
-// also where the address leads on to another. One that gives no sound (a 404, a redirect elsewhere than
-// to a web address, a list of other addresses) is silent, says why and fetches nothing more. A server
-// that never answers, or stops in the middle of the track, holds up neither the window nor another
-// window's music, and is given up after 10 s, when the track plays what it has; a close ends the wait
-// at once.
-TEST_F(RealSound, MusicFromAWebAddressLoopsAndAnAddressThatGivesNoSoundWaitsForNobody) {
-  platform::RealDesktop desktop("Tallamo");
-  testing_support::PageServer pages;
-  const fs::path file = folder.path() / "track.mp3", whole = folder.path() / "whole.mp3";
-  ASSERT_TRUE(testing_support::WriteTone(file.string(), {.seconds = 0.4}));
-  ASSERT_TRUE(testing_support::WriteTone(whole.string(), {.seconds = 6}));
-  const std::string track = *platform::readFileBytes(file.string()),
-                    half = *platform::readFileBytes(whole.string());
-  const auto bytes = [](const std::string& b) { return QByteArray(b.data(), qsizetype(b.size())); };
-  pages.serve("/track.mp3", {.contentType = "audio/mpeg", .body = bytes(track)});
-  const std::string port = std::to_string(QUrl(QString::fromStdString(pages.address("/"))).port());
-  const auto redirect = [](const std::string& to) {
-    return testing_support::PageServer::Response{
-        .status = "302 Found",
-        .contentType = "",
-        .body = "",
-        .headers = QByteArray::fromStdString("Location: " + to + "\r\n")};
-  };
-  pages.serve("/moved", redirect("/track.mp3"));
-  pages.serve("/to-file", redirect("file://" + file.string()));
-  pages.serve("/to-tcp", redirect("tcp://127.0.0.1:" + port + "/track.mp3"));
-  pages.serve("/to-ftp", redirect("ftp://127.0.0.1:" + port + "/track.mp3"));
-  pages.serve("/list.m3u8",
-              {.contentType = "application/vnd.apple.mpegurl",
-               .body = QByteArray::fromStdString("#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1,\n" +
-                                                 pages.address("/entry.mp3") + "\n#EXT-X-ENDLIST\n")});
-  pages.stream("/silent.mp3", [](qint64) { return QByteArray(); });
-  const QByteArray halfHead = "HTTP/1.1 200 OK\r\nContent-Type: audio/mpeg\r\nContent-Length: " +
-                              QByteArray::number(qsizetype(half.size())) + "\r\n\r\n";
-  pages.stream("/half.mp3", [halfHead, body = bytes(half.substr(0, half.size() / 2))](qint64 sent) {
-    return sent == 0 ? halfHead + body : QByteArray();
-  });
-  ErrorOutput errors(folder.path() / "errors.txt");
-  const auto fetched = [&](const QByteArray& path) {
-    return std::count(pages.requests().begin(), pages.requests().end(), path);
-  };
-
-  // The track loops, fetched once and played again from memory, and so does the address that leads to it.
-  Looping loop(desktop, server, 2);
-  for (const char* path : {"/track.mp3", "/moved"}) {
-    SCOPED_TRACE(path);
-    server.startRecording();
-    loop.start(pages.address(path));
-    EXPECT_TRUE(loop.finish());
-    EXPECT_EQ(loop.states, (std::vector<int>{3, 1, 3, 1}));
-    EXPECT_GT(testing_support::SoundMs(server.stopRecording()), 2 * 400 * 6 / 10) << "both passes heard";
-    loop.timed([&] { loop.window.WP.close(); });
-  }
-  EXPECT_EQ(fetched("/track.mp3"), 2);
-
-  // Addresses that give no sound.
-  const std::pair<const char*, const char*> silent[] = {
-      {"/missing.mp3", "the server answered 404"},
-      {"/to-file", "sent on to an address that is not a web address"},
-      {"/to-tcp", "sent on to an address that is not a web address"},
-      {"/to-ftp", "sent on to an address that is not a web address"},
-      {"/list.m3u8", "not a sound file"}};
-  for (const auto& [path, why] : silent) {
-    SCOPED_TRACE(path);
-    const std::string address = pages.address(path);
-    server.startRecording();
-    loop.start(address);
-    EXPECT_TRUE(waitUntil([&] { return timesNamed(errors.textSoFar(), address) > 0; }, 3000));
-    EXPECT_EQ(testing_support::SoundMs(server.stopRecording()), 0);
-    EXPECT_EQ(loop.states, std::vector<int>{});
-    EXPECT_NE(errors.textSoFar().find("music: " + address + ": " + why + "\n"), std::string::npos)
-        << errors.textSoFar();
-  }
-  EXPECT_EQ(fetched("/track.mp3"), 2) << "nothing fetched where a redirect leads elsewhere";
-  EXPECT_EQ(fetched("/entry.mp3"), 0) << "nothing that a list names";
-
-  // Four windows at once: one waits for a server that never answers until it is closed, one until it
-  // gives up; one plays the half of a track that a server sends before it stops; one loops a file all
-  // the while, undisturbed.
-  Looping closed(desktop, server, 1), waiting(desktop, server, 1), halved(desktop, server, 1),
-      looping(desktop, server, 1000);
-  QElapsedTimer clock;
-  clock.start();
-  looping.start(file.string());
-  closed.start(pages.address("/silent.mp3"));
-  waiting.start(pages.address("/silent.mp3"));
-  halved.start(pages.address("/half.mp3"));
-  EXPECT_TRUE(waitUntil([&] { return pages.openConnections() == 3 && halved.states.size() == 1; }, 3000))
-      << "the half that came plays at once";
-  waitMs(1000);
-  closed.timed([&] { closed.window.WP.close(); });
-  EXPECT_TRUE(waitUntil([&] { return pages.openConnections() == 2; }, 200))
-      << "a close ends the wait at once";
-  EXPECT_TRUE(
-      waitUntil([&] { return timesNamed(errors.textSoFar(), pages.address("/silent.mp3")) > 0; }, 15000));
-  const qint64 gaveUpMs = clock.elapsed();
-  EXPECT_TRUE(waitUntil([&] { return halved.ends == 1; }, 3000)) << "its 3 s, then the wait";
-  const qint64 halfEndedMs = clock.elapsed();
-  const int loopedPasses = looping.ends;
-  desktop.dispatch([&] {
-    for (Looping* l : {&closed, &waiting, &halved, &looping}) l->window.Unload();
-  });
-  EXPECT_GE(gaveUpMs, platform::audio::kWebPatienceMs);
-  EXPECT_LE(gaveUpMs, platform::audio::kWebPatienceMs + 3000);
-  EXPECT_GE(halfEndedMs, platform::audio::kWebPatienceMs);
-  EXPECT_EQ(halved.states, (std::vector<int>{3, 1})) << "what it had, then the end of its pass";
-  EXPECT_EQ(closed.states, std::vector<int>{});
-  EXPECT_EQ(waiting.states, std::vector<int>{});
-  EXPECT_GE(loopedPasses, int(halfEndedMs / 400 * 9 / 10)) << "the other window's music went on";
-  if (testing_support::kChecksSpeed) {
-    for (Looping* l : {&loop, &closed, &waiting, &halved, &looping})
-      EXPECT_LE(l->longestCallMs, kLongestCallMs) << "the window's thread";
-  }
-  const std::string printed = errors.text();
-  EXPECT_EQ(timesNamed(printed, pages.address("/silent.mp3")), 1) << "the closed one says nothing\n"
-                                                                  << printed;
-  EXPECT_EQ(timesNamed(printed, pages.address("/track.mp3")), 0) << printed;
 }
 
 // A sound server that stops for a moment (a machine busy elsewhere) leaves the stream dry when it goes

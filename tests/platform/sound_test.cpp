@@ -18,9 +18,11 @@
 #include "platform/audio/decoder.h"
 #include "platform/files.h"
 #include "platform/real_desktop.h"
+#include "support/busy_processors.h"
 #include "support/media_files.h"
 #include "support/page_server.h"
 #include "support/real_sound.h"
+#include "support/sink_recorder.h"
 #include "support/window_beat.h"
 
 #ifndef _WIN32
@@ -395,6 +397,42 @@ TEST_F(RealSound, AWaveIsHeardAtTheSinkUntilTheNextCallCutsIt) {
   const auto cut = server.stopRecording();
   EXPECT_GT(testing_support::SoundMs(cut), 200);
   EXPECT_LT(testing_support::SoundMs(cut), 1000) << "cut off after about 300 ms, and nothing after";
+}
+
+// A bell is heard whole, in one piece and at its length, while every processor of the machine is busy
+// twice over (a projector's slides, a video), as a plain player's is.
+TEST_F(RealSound, ABellIsHeardWholeWhileEveryProcessorIsBusy) {
+  using Clock = testing_support::SinkRecorder::Clock;
+  platform::RealDesktop desktop("Tallamo");
+  const fs::path bell = folder.path() / "bell.wav";
+  writeFile(bell, testing_support::WaveBytes({.seconds = 0.5}));
+  testing_support::SinkRecorder recorder;
+  ASSERT_TRUE(recorder.running()) << recorder.failure();
+  std::vector<Clock::time_point> calls;
+  {
+    const testing_support::BusyProcessors busy(2 * testing_support::BusyProcessors::available());
+    for (int i = 0; i < 5; ++i) {
+      calls.push_back(Clock::now());
+      desktop.playSound(bell.string());
+      waitMs(1000);
+    }
+  }
+  calls.push_back(Clock::now());
+  ASSERT_TRUE(recorder.heardUntil(calls.back(), std::chrono::seconds(10))) << recorder.failure();
+  const std::vector<testing_support::SinkRecorder::Sound> sounds = recorder.sounds();
+  for (std::size_t i = 0; i + 1 < calls.size(); ++i) {
+    SCOPED_TRACE("bell " + std::to_string(i + 1));
+    if (recorder.lostBetween(calls[i], calls[i + 1])) continue;  // the recording's loss, not the bell's
+    std::vector<testing_support::SinkRecorder::Sound> pieces;
+    for (const auto& s : sounds)
+      if (s.heardAt >= calls[i] && s.heardAt < calls[i + 1]) pieces.push_back(s);
+    ASSERT_FALSE(pieces.empty()) << "heard";
+    EXPECT_EQ(pieces.size(), 1u) << "in one piece";
+    EXPECT_NEAR(
+        double(pieces.back().last - pieces.front().first) * 1000 / testing_support::SinkRecorder::kRate, 500,
+        20)
+        << "its length";
+  }
 }
 
 namespace {
