@@ -6,14 +6,18 @@
 // sink's timing as a hall's machine has it: 1000 ms unless --latency says otherwise. Needs a running
 // PulseAudio server (PULSE_SERVER names another one).
 //
-//   music_bench --track FILE [--passes N] [--tone SECONDS] [--latency MS] [--verbose]
+//   music_bench --track FILE|ADDRESS [--passes N] [--tone SECONDS] [--seconds S] [--busy N]
+//               [--latency MS] [--verbose]
 //
-// A relative FILE is read from the current folder. With --tone, the track is first written as a 440 Hz
-// tone that long, as the kind of file its name ends with (.wav, .mp3, .flac or .ogg); without it, a
-// FILE that cannot be read ends the bench with 2. --verbose lists the time between the reported ends of
-// the passes, and each silence heard, on the error output. The last line is for scripts:
+// A relative FILE is read from the current folder; an http or https ADDRESS is played as the windows
+// play it. With --tone, the track is first written as a 440 Hz tone that long, as the kind of file its
+// name ends with (.wav, .mp3, .flac or .ogg); without it, a FILE that cannot be read ends the bench with
+// 2. --seconds ends the music after that long however many passes have ended (a stream without end);
+// --busy keeps N processors busy meanwhile, each by a process that counts without end. --verbose lists
+// the time between the reported ends of the passes, and each silence heard, on the error output, where
+// the memory the bench holds is told every 10 s. The last line is for scripts:
 //   music_bench passes=300 stalls=0 start_ms=29.5 gap_median_ms=0.0 gap_worst_ms=0.0
-//   held_worst_ms=0.1 latency_ms=1000 lost_ms=0.0
+//   held_worst_ms=0.1 latency_ms=1000 lost_ms=0.0 resident_start_mb=52.9 resident_end_mb=53.1
 // - start_ms: from setting the address to the first sound at the sink;
 // - gap_median_ms, gap_worst_ms: the silences at the sink between the passes (and any silence within
 //   one) until the music is closed, measured in the recording's own samples.
@@ -26,9 +30,11 @@
 // - lost_ms: the sink's time that the recording does not hold (the server lost it, or the recording
 //   broke, both also told on the error output). A silence that touches lost data is left out of the
 //   gaps, and so is a start that it hides: never counted as silence. -1 after a stall.
-// - stalls: 1 when no pass ended within the track's length and 10 s; a watchdog thread then ends the
-//   run at once (with MUSIC_BENCH_HOLD set in the environment, ten minutes later, for a debugger to look
-//   at the threads).
+// - resident_start_mb, resident_end_mb: the memory the bench holds once the music is first heard, and
+//   when it is closed (-1 where the system does not tell);
+// - stalls: 1 when no pass ended within the track's length and 10 s (of an address, whose length is not
+//   known beforehand, ten minutes); a watchdog thread then ends the run at once (with MUSIC_BENCH_HOLD
+//   set in the environment, ten minutes later, for a debugger to look at the threads).
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -44,13 +50,21 @@
 #include <thread>
 #include <vector>
 
+#include <QTimer>
+
 #include "platform/audio/decoder.h"
 #include "platform/controls.h"
 #include "platform/form.h"
 #include "platform/real_desktop.h"
 #include "platform/runtime.h"
+#include "support/busy_processors.h"
+#include "support/processor_waits.h"
 #include "support/sink_recorder.h"
 #include "support/sound_server.h"
+
+#ifdef __linux__
+#include <unistd.h>
+#endif
 
 using Clock = std::chrono::steady_clock;
 
@@ -58,12 +72,20 @@ namespace {
 
 // A pass that has not ended this long after its track's own length is a stall.
 constexpr auto kStallMargin = std::chrono::seconds(10);
+constexpr auto kLongestAddressPass = std::chrono::minutes(10);
 
-// The time this thread has waited for a processor that other threads had, where the system tells it.
-double waitedForProcessorMs() {
-  std::ifstream stat("/proc/thread-self/schedstat");
-  long long running = 0, waiting = 0;
-  return stat >> running >> waiting ? double(waiting) / 1e6 : 0;
+// The memory the process holds, in MB; -1 where the system does not tell.
+double residentMb() {
+#ifdef __linux__
+  long long size = 0, resident = 0;
+  if (std::ifstream("/proc/self/statm") >> size >> resident)
+    return double(resident * sysconf(_SC_PAGESIZE)) / 1e6;
+#endif
+  return -1;
+}
+
+bool isAddress(const std::string& track) {
+  return track.starts_with("http://") || track.starts_with("https://");
 }
 
 // A time drawn at random from [0, most).
@@ -89,14 +111,15 @@ struct Result {
   double startMs = -1, gapMedianMs = -1, gapWorstMs = -1, heldWorstMs = 0;
   int latencyMs = 0;
   double lostMs = -1;
+  double residentStartMb = -1, residentEndMb = -1;
 };
 
 void print(const Result& r) {
   std::printf(
       "music_bench passes=%d stalls=%d start_ms=%.1f gap_median_ms=%.1f gap_worst_ms=%.1f "
-      "held_worst_ms=%.1f latency_ms=%d lost_ms=%.1f\n",
+      "held_worst_ms=%.1f latency_ms=%d lost_ms=%.1f resident_start_mb=%.1f resident_end_mb=%.1f\n",
       r.passes, r.stalled ? 1 : 0, r.startMs, r.gapMedianMs, r.gapWorstMs, r.heldWorstMs, r.latencyMs,
-      r.lostMs);
+      r.lostMs, r.residentStartMb, r.residentEndMb);
   std::fflush(stdout);
 }
 
@@ -143,7 +166,8 @@ std::optional<Clock::time_point> onset(const testing_support::SinkRecorder& reco
 int main(int argc, char** argv) {
   std::string track;
   int passes = 100;
-  double tone = 0;
+  double tone = 0, seconds = 0;
+  int busyProcessors = 0;
   bool verbose = false;
   int latencyMs = testing_support::SinkRecorder::kDefaultLatencyMs;
   for (int i = 1; i < argc; ++i) {
@@ -153,14 +177,19 @@ int main(int argc, char** argv) {
       passes = std::max(2, std::atoi(argv[++i]));
     else if (!std::strcmp(argv[i], "--tone") && i + 1 < argc)
       tone = std::atof(argv[++i]);
+    else if (!std::strcmp(argv[i], "--seconds") && i + 1 < argc)
+      seconds = std::atof(argv[++i]);
+    else if (!std::strcmp(argv[i], "--busy") && i + 1 < argc)
+      busyProcessors = std::max(0, std::atoi(argv[++i]));
     else if (!std::strcmp(argv[i], "--verbose"))
       verbose = true;
     else if (!std::strcmp(argv[i], "--latency") && i + 1 < argc)
       latencyMs = std::max(1, std::atoi(argv[++i]));
   }
   if (track.empty()) {
-    std::fprintf(
-        stderr, "usage: music_bench --track FILE [--passes N] [--tone SECONDS] [--latency MS] [--verbose]\n");
+    std::fprintf(stderr,
+                 "usage: music_bench --track FILE|ADDRESS [--passes N] [--tone SECONDS] [--seconds S] "
+                 "[--busy N] [--latency MS] [--verbose]\n");
     return 2;
   }
   if (tone > 0 &&
@@ -168,19 +197,22 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot write %s\n", track.c_str());
     return 2;
   }
-  if (std::error_code e; !std::filesystem::is_regular_file(track, e) || !std::ifstream(track)) {
-    std::fprintf(stderr, "cannot read %s\n", track.c_str());
-    return 2;
-  }
-  // The player reads a relative path from the program's folder; the bench's user means the current one.
-  track = std::filesystem::absolute(track).string();
-
-  // The track's length, where the engine reads it.
   Clock::duration stallLimit = kStallMargin;
   std::int64_t trackSamples = 0;
-  if (const auto decoder = platform::audio::SoundDecoder::openFile(track, 48000, 1)) {
-    trackSamples = decoder->declaredFrames();
-    stallLimit += std::chrono::milliseconds(trackSamples / 48);
+  if (isAddress(track)) {
+    stallLimit += kLongestAddressPass;
+  } else {
+    if (std::error_code e; !std::filesystem::is_regular_file(track, e) || !std::ifstream(track)) {
+      std::fprintf(stderr, "cannot read %s\n", track.c_str());
+      return 2;
+    }
+    // The player reads a relative path from the program's folder; the bench's user means the current one.
+    track = std::filesystem::absolute(track).string();
+    // The track's length, where the engine reads it.
+    if (const auto decoder = platform::audio::SoundDecoder::openFile(track, 48000, 1)) {
+      trackSamples = decoder->declaredFrames();
+      stallLimit += std::chrono::milliseconds(trackSamples / 48);
+    }
   }
 
   Result result;
@@ -202,10 +234,10 @@ int main(int argc, char** argv) {
     MusicWindow window(desktop);
     desktop.dispatch([&] { window.Show(); });
     const auto timed = [&](auto&& call) {
-      const double waitedFrom = waitedForProcessorMs();
+      const testing_support::ProcessorWaits waits;
       const Clock::time_point from = Clock::now();
       call();
-      const double held = msBetween(from, Clock::now()) - (waitedForProcessorMs() - waitedFrom);
+      const double held = msBetween(from, Clock::now()) - waits.ms();
       result.heldWorstMs = std::max(result.heldWorstMs, held);
     };
 
@@ -242,11 +274,27 @@ int main(int argc, char** argv) {
           platform::Runtime::quit();
       });
     };
+    // The memory once the music is first heard, and every 10 s; the end after --seconds.
+    QTimer memory;
+    const Clock::time_point began = Clock::now();
+    double reportAt = 0;
+    QObject::connect(&memory, &QTimer::timeout, [&] {
+      if (result.residentStartMb < 0 && onset(recorder, began)) result.residentStartMb = residentMb();
+      const double s = std::chrono::duration<double>(Clock::now() - began).count();
+      if (verbose && s >= reportAt) {
+        std::fprintf(stderr, "resident %.1f MB at %.0f s\n", residentMb(), s);
+        reportAt += 10;
+      }
+      if (seconds > 0 && s >= seconds) platform::Runtime::quit();
+    });
+    memory.start(100);
+    const testing_support::BusyProcessors busy(busyProcessors);
     timed([&] { window.WP.setVolume(100); });
     const Clock::time_point start = Clock::now();
     timed([&] { window.WP.setURL(track); });
     runtime.exec();
     const Clock::time_point closed = Clock::now();
+    result.residentEndMb = residentMb();
     timed([&] { window.WP.close(); });
     done = true;
     watchdog.join();

@@ -8,14 +8,21 @@
 // first sound also opens the stream and is reported apart. Needs a running PulseAudio server
 // (PULSE_SERVER names another one).
 //
-//   sound_bench [--sounds N] [--file PATH] [--latency MS]
+//   sound_bench [--sounds N] [--file PATH] [--latency MS] [--busy N] [--player COMMAND]
 //
-// The file is the warning sound of the program folder beside the bench unless given. Each onset is
-// listed on the error output; the last line is for scripts:
+// The file is the warning sound of the program folder beside the bench unless given. --busy keeps N
+// processors busy while the sounds play, each by a process that counts without end; --player plays each
+// sound with another program instead (COMMAND FILE, such as paplay FILE), to compare. Each onset is
+// listed on the error output, with how long the sound was heard and in how many pieces (stretches of
+// sound apart by more than half a millisecond); the last line is for scripts:
 //   sound_bench sounds=10 first_ms=3.0 median_ms=2.4 worst_ms=2.7 latency_ms=1000 lost_ms=0.0
+//   pieces_worst=1 length_min_ms=460.1 length_max_ms=460.2
 // lost_ms is the sink's time that the recording does not hold (told on the error output too): a sound
 // whose onset may lie in lost data is left out of the figures, never counted as late (first_ms is then
-// -1). A sound not heard at all before the next call ends the bench with 1.
+// -1), and so are its pieces and length. A sound not heard at all before the next call ends the bench
+// with 1.
+#include <QProcess>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -31,6 +38,7 @@
 #include "platform/audio/decoder.h"
 #include "platform/real_desktop.h"
 #include "platform/runtime.h"
+#include "support/busy_processors.h"
 #include "support/sink_recorder.h"
 
 using Clock = std::chrono::steady_clock;
@@ -65,7 +73,8 @@ int main(int argc, char** argv) {
 #else
   int sounds = 10;
   int latencyMs = testing_support::SinkRecorder::kDefaultLatencyMs;
-  std::string file;
+  int busyProcessors = 0;
+  std::string file, player;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--sounds") && i + 1 < argc)
       sounds = std::max(2, std::atoi(argv[++i]));
@@ -73,6 +82,10 @@ int main(int argc, char** argv) {
       latencyMs = std::max(1, std::atoi(argv[++i]));
     else if (!std::strcmp(argv[i], "--file") && i + 1 < argc)
       file = argv[++i];
+    else if (!std::strcmp(argv[i], "--busy") && i + 1 < argc)
+      busyProcessors = std::max(0, std::atoi(argv[++i]));
+    else if (!std::strcmp(argv[i], "--player") && i + 1 < argc)
+      player = argv[++i];
   }
   platform::Runtime runtime(argc, argv);
   platform::RealDesktop desktop("sound_bench");
@@ -93,10 +106,16 @@ int main(int argc, char** argv) {
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(500) + randomWithin(std::chrono::milliseconds(100)));
   std::vector<Clock::time_point> calls;
-  for (int i = 0; i < sounds; ++i) {
-    calls.push_back(Clock::now());
-    desktop.playSound(file);
-    std::this_thread::sleep_for(kApart + randomWithin(std::chrono::milliseconds(100)));
+  {
+    const testing_support::BusyProcessors busy(busyProcessors);
+    for (int i = 0; i < sounds; ++i) {
+      calls.push_back(Clock::now());
+      if (player.empty())
+        desktop.playSound(file);
+      else
+        QProcess::startDetached(QString::fromStdString(player), {QString::fromStdString(file)});
+      std::this_thread::sleep_for(kApart + randomWithin(std::chrono::milliseconds(100)));
+    }
   }
   if (!recorder.heardUntil(Clock::now(), std::chrono::milliseconds(latencyMs + 5000)))
     std::fprintf(stderr, "the recording stopped: %s\n",
@@ -107,6 +126,9 @@ int main(int argc, char** argv) {
   using Onset = std::optional<double>;
   std::vector<Onset> onsets;
   int unheard = 0;
+  int piecesWorst = 0;
+  double lengthMin = -1, lengthMax = -1;
+  const auto stretches = recorder.sounds();
   for (std::size_t i = 0; i < calls.size(); ++i) {
     const Clock::time_point call = calls[i];
     const Clock::time_point next = i + 1 < calls.size() ? calls[i + 1] : call + kApart;
@@ -123,7 +145,23 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "sound %zu (called at %.6f s) was not heard\n", i + 1, at);
     } else {
       onsets.push_back(msBetween(call, *heard) - leadMs);
-      std::fprintf(stderr, "sound %zu (called at %.6f s): onset %.1f ms\n", i + 1, at, *onsets.back());
+      // Its pieces: the stretches heard from its onset until the next call.
+      int pieces = 0;
+      std::int64_t first = -1, last = -1;
+      for (const auto& piece : stretches)
+        if (piece.heardAt >= *heard && piece.heardAt < next) {
+          ++pieces;
+          if (first < 0) first = piece.first;
+          last = piece.last;
+        }
+      const double length = double(last - first + 1) * 1000.0 / testing_support::SinkRecorder::kRate;
+      if (!recorder.lostBetween(*heard, next)) {
+        piecesWorst = std::max(piecesWorst, pieces);
+        lengthMin = lengthMin < 0 ? length : std::min(lengthMin, length);
+        lengthMax = std::max(lengthMax, length);
+      }
+      std::fprintf(stderr, "sound %zu (called at %.6f s): onset %.1f ms, heard %.1f ms in %d piece%s\n",
+                   i + 1, at, *onsets.back(), length, pieces, pieces == 1 ? "" : "s");
     }
   }
   if (unheard) return 1;
@@ -134,9 +172,11 @@ int main(int argc, char** argv) {
   const double lostMs = recorder.lostMs();
   if (lostMs > 0)
     std::fprintf(stderr, "the recording lost %.1f ms: the onsets it touched are left out\n", lostMs);
-  std::printf("sound_bench sounds=%d first_ms=%.1f median_ms=%.1f worst_ms=%.1f latency_ms=%d lost_ms=%.1f\n",
-              sounds, onsets.front().value_or(-1), later.empty() ? -1 : later[later.size() / 2],
-              later.empty() ? -1 : later.back(), latencyMs, lostMs);
+  std::printf(
+      "sound_bench sounds=%d first_ms=%.1f median_ms=%.1f worst_ms=%.1f latency_ms=%d lost_ms=%.1f "
+      "pieces_worst=%d length_min_ms=%.1f length_max_ms=%.1f\n",
+      sounds, onsets.front().value_or(-1), later.empty() ? -1 : later[later.size() / 2],
+      later.empty() ? -1 : later.back(), latencyMs, lostMs, piecesWorst, lengthMin, lengthMax);
   return 0;
 #endif
 }
