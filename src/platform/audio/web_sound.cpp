@@ -70,9 +70,9 @@ constexpr std::size_t kPieceFrames = 2048;
 constexpr std::int64_t kAheadBytes = 4 << 20;
 constexpr std::int64_t kBehindBytes = 1 << 20;
 constexpr qint64 kReplyBuffer = 256 << 10;
-// A look this little ahead of what has come waits for it; a look farther away, at a server that sends
-// parts, asks for that part.
-constexpr std::int64_t kNearBytes = 512 << 10;
+// A look this little ahead of what has come, or of what the network layer holds besides, waits for it;
+// a look farther away, at a server that sends parts, asks for that part.
+constexpr std::int64_t kNearBytes = 64 << 10;
 // The parts kept at once, and the answers that may come at once (a server takes a few connections).
 constexpr std::size_t kMostStretches = 4;
 constexpr std::size_t kMostAnswers = 2;
@@ -244,7 +244,8 @@ class Download : public ByteSource {
       const bool more = !s.complete && (s.reply || ranges_);
       if (s.start <= position && position == s.end() && (s.complete || more)) return &s;
       // Ahead of what has come: a server that sends no parts is read up to there.
-      if (more && s.end() < position && (position - s.end() <= kNearBytes || !ranges_)) return &s;
+      const std::int64_t near = kNearBytes + (s.reply ? s.reply->bytesAvailable() : 0);
+      if (more && s.end() < position && (position - s.end() <= near || !ranges_)) return &s;
     }
     return nullptr;
   }
