@@ -293,7 +293,7 @@ TEST_F(RealSound, AWebTrackTakesLittleMemoryWhateverItsServerSendsAndHowFast) {
     EXPECT_GE(testing_support::SoundMs(heard), 2000) << "heard";
     // The window kept ahead, the network layer's buffer and what the system's sockets hold.
     EXPECT_LT(*sent, 24 << 20) << "taken from the server";
-    if (memoryBefore) {
+    if (testing_support::kChecksMemory && memoryBefore) {
       EXPECT_LT(*residentBytes() - *memoryBefore, 64 << 20) << "held";
     }
     loop.timed([&] { loop.window.WP.close(); });

@@ -13,4 +13,8 @@ inline constexpr bool kChecksSpeed = false;
 inline constexpr bool kChecksSpeed = true;
 #endif
 
+// Likewise the memory the process holds: the sanitizers keep freed memory for a while and shadow all of
+// it, so the memory is the program's own in the plain build only.
+inline constexpr bool kChecksMemory = kChecksSpeed;
+
 }  // namespace testing_support
