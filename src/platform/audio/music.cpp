@@ -100,7 +100,7 @@ class MusicVoice : public QObject {
   // Silent at once; nothing is left to play.
   void close() {
     stop();
-    stream_.flush();
+    stream_.cut();
     letGo();
   }
 
@@ -114,7 +114,7 @@ class MusicVoice : public QObject {
     stop();
     if (stream_.open() && stream_.writtenUs() - stream_.playedUs() > kLeftOverUs &&
         (!follows || paddedPlayedOut))
-      stream_.flush();
+      stream_.cut();
     pending_.clear();
     taken_ = 0;
     if (web_) {

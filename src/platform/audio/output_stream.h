@@ -54,10 +54,9 @@ class OutputStream {
   // device has played, in microseconds.
   std::int64_t writtenUs() const;
   std::int64_t playedUs() const;
-  // The sound the stream holds is dropped: what is written next is heard at once.
-  void flush();
-  // The same on the stream as it is: the device plays out what it has taken, then what is written next.
-  // How much has been written and played goes on from what the device has played.
+  // The sound the stream holds is dropped at once, without waiting for the device or the sound server:
+  // the device plays out what it has taken, then what is written next. How much has been written and
+  // played goes on from what the device has played.
   void cut();
   void close();
 

@@ -202,13 +202,6 @@ std::int64_t OutputStream::playedUs() const {
   return d->playedUs;
 }
 
-// A new stream: the old one's sound goes with it.
-void OutputStream::flush() {
-  if (!usable()) return;
-  close();
-  open();
-}
-
 // The server drops what the stream's queue holds; the device plays out what it has taken. What the device
 // had played by then is all that stays written: the estimate may be a few ms off, which only moves how
 // far ahead the next sound is written.
@@ -225,7 +218,9 @@ void OutputStream::cut() {
       return;
     }
   }
-  flush();  // the server did not take the request: a new stream
+  // The server did not take the request: a new stream, and the old one's sound goes with it.
+  close();
+  open();
 }
 
 void OutputStream::close() {

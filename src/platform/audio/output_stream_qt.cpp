@@ -131,15 +131,11 @@ std::int64_t OutputStream::playedUs() const {
   return usable() ? d->sink->processedUSecs() : 0;
 }
 
-void OutputStream::flush() {
+void OutputStream::cut() {
   if (!usable()) return;
   d->sink->reset();
   d->io = d->sink->start();
   d->bytesWritten = 0;
-}
-
-void OutputStream::cut() {
-  flush();
 }
 
 void OutputStream::close() {
