@@ -12,9 +12,10 @@
 //
 // The file is the warning sound of the program folder beside the bench unless given. --busy keeps N
 // processors busy while the sounds play, each by a process that counts without end; --player plays each
-// sound with another program instead (COMMAND FILE, such as paplay FILE), to compare. Each onset is
-// listed on the error output, with how long the sound was heard and in how many pieces (stretches of
-// sound apart by more than half a millisecond); the last line is for scripts:
+// sound with another program instead (COMMAND FILE, such as paplay FILE), to compare; FILE may then be
+// anything that program plays, such as a web address. Each onset is listed on the error output, with
+// how long the sound was heard and in how many pieces (stretches of sound apart by more than half a
+// millisecond); the last line is for scripts:
 //   sound_bench sounds=10 first_ms=3.0 median_ms=2.4 worst_ms=2.7 latency_ms=1000 lost_ms=0.0
 //   pieces_worst=1 length_min_ms=460.1 length_max_ms=460.2
 // lost_ms is the sink's time that the recording does not hold (told on the error output too): a sound
@@ -90,14 +91,17 @@ int main(int argc, char** argv) {
   platform::Runtime runtime(argc, argv);
   platform::RealDesktop desktop("sound_bench");
   if (file.empty()) file = desktop.programPath("\\sound\\Warn\\Default.wav");
-  const auto samples = platform::audio::decodeSoundFile(file, kRate, 1);
-  if (!samples) {
+  // How long the file takes to get loud. Another player may be given what the bench does not decode,
+  // such as a web address: its sound is taken to start at once.
+  double leadMs = 0;
+  if (const auto samples = platform::audio::decodeSoundFile(file, kRate, 1)) {
+    const auto lead =
+        std::find_if(samples->begin(), samples->end(), [](float s) { return std::abs(s) > kLoud; });
+    leadMs = double(lead - samples->begin()) * 1000.0 / kRate;
+  } else if (player.empty()) {
     std::fprintf(stderr, "cannot decode %s\n", file.c_str());
     return 2;
   }
-  const auto lead =
-      std::find_if(samples->begin(), samples->end(), [](float s) { return std::abs(s) > kLoud; });
-  const double leadMs = double(lead - samples->begin()) * 1000.0 / kRate;
 
   testing_support::SinkRecorder recorder(kLoud, 24, latencyMs);
   if (!recorder.running()) {
