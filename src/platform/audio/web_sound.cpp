@@ -257,7 +257,8 @@ class Download : public ByteSource {
       for (Stretch& s : stretches_) drop(s);
       stretches_.clear();
     }
-    while (stretches_.size() >= kMostStretches) {
+    // A file kept whole keeps all that has come of it.
+    while (!whole() && stretches_.size() >= kMostStretches) {
       const auto oldest =
           std::min_element(stretches_.begin(), stretches_.end(),
                            [](const Stretch& a, const Stretch& b) { return a.used < b.used; });
