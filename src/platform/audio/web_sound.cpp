@@ -170,6 +170,7 @@ class Download : public ByteSource {
     if (!s) {
       if (!ranges_ && position_ != 0) return -1;
       s = &stretchAt(position_);
+      ask(*s);
     }
     s->readAt = position_;
     s->used = ++uses_;
