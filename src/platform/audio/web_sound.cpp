@@ -73,7 +73,9 @@ constexpr qint64 kReplyBuffer = 256 << 10;
 // A look this little ahead of what has come, or of what the network layer holds besides, waits for it;
 // a look farther away, at a server that sends parts, asks for that part.
 constexpr std::int64_t kNearBytes = 64 << 10;
-// The parts kept at once, and the answers that may come at once (a server takes a few connections).
+// The parts kept at once, of a file kept whole and of any other, and the answers that may come at once
+// (a server takes a few connections).
+constexpr std::size_t kMostStretchesKeptWhole = 64;
 constexpr std::size_t kMostStretches = 4;
 constexpr std::size_t kMostAnswers = 2;
 // The download's thread looks this often whether it is still wanted.
@@ -258,8 +260,8 @@ class Download : public ByteSource {
       for (Stretch& s : stretches_) drop(s);
       stretches_.clear();
     }
-    // A file kept whole keeps all that has come of it.
-    while (!whole() && stretches_.size() >= kMostStretches) {
+    // A file kept whole keeps all that has come of it, unless the decoder looked at a great many places.
+    while (stretches_.size() >= (whole() ? kMostStretchesKeptWhole : kMostStretches)) {
       const auto oldest =
           std::min_element(stretches_.begin(), stretches_.end(),
                            [](const Stretch& a, const Stretch& b) { return a.used < b.used; });
