@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "platform/audio/decoder.h"
+#include "platform/files.h"
 #include "platform/real_desktop.h"
 #include "platform/runtime.h"
 #include "support/busy_processors.h"
@@ -110,6 +111,8 @@ int main(int argc, char** argv) {
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(500) + randomWithin(std::chrono::milliseconds(100)));
   std::vector<Clock::time_point> calls;
+  // Another player is given the file as the system names it, the program folder's sound included.
+  const std::string played = platform::fileExists(file) ? platform::resolvePath(file) : file;
   {
     const testing_support::BusyProcessors busy(busyProcessors);
     for (int i = 0; i < sounds; ++i) {
@@ -117,7 +120,7 @@ int main(int argc, char** argv) {
       if (player.empty())
         desktop.playSound(file);
       else
-        QProcess::startDetached(QString::fromStdString(player), {QString::fromStdString(file)});
+        QProcess::startDetached(QString::fromStdString(player), {QString::fromStdString(played)});
       std::this_thread::sleep_for(kApart + randomWithin(std::chrono::milliseconds(100)));
     }
   }
